@@ -1,0 +1,12 @@
+#pragma once
+
+namespace ostrel
+{
+
+class NaturalHarmony
+{
+public:
+    NaturalHarmony() = default;
+};
+
+} // namespace ostrel

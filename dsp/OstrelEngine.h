@@ -1,0 +1,12 @@
+#pragma once
+
+namespace ostrel
+{
+
+class OstrelEngine
+{
+public:
+    OstrelEngine() = default;
+};
+
+} // namespace ostrel

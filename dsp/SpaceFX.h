@@ -1,0 +1,12 @@
+#pragma once
+
+namespace ostrel
+{
+
+class SpaceFX
+{
+public:
+    SpaceFX() = default;
+};
+
+} // namespace ostrel

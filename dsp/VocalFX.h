@@ -1,0 +1,12 @@
+#pragma once
+
+namespace ostrel
+{
+
+class VocalFX
+{
+public:
+    VocalFX() = default;
+};
+
+} // namespace ostrel

@@ -1,0 +1,156 @@
+#pragma once
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "dsp/NaturalHarmony.h"
+#include "dsp/OstrelEngine.h"
+#include "dsp/SpaceFX.h"
+#include "dsp/VocalFX.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+// Which of the two plug-ins this instance is. Both are built from the same sources.
+enum class Deliverable
+{
+    midi,       // "Ostrel MIDI": accepts MIDI notes
+    audioEffect // "Ostrel": no MIDI input
+};
+
+class OstrelProcessor : public juce::AudioProcessor,
+                        public juce::AudioProcessorValueTreeState::Listener,
+                        public juce::Timer
+{
+public:
+    static constexpr int numParameters = 208;
+    static constexpr int numPartIds = 61;
+    static constexpr int numParts = 4;
+    static constexpr int numLanes = 4;
+    static constexpr int numVoices = 8;
+    static constexpr int numVoiceFields = 7;
+    static constexpr std::uint64_t identityChainOrder = 0xCBA9876543210ull;
+
+    struct Section
+    {
+        double start = 0.0;
+        double end = 0.0;
+        std::vector<std::pair<juce::String, float>> overrides;
+    };
+
+    explicit OstrelProcessor (Deliverable);
+    ~OstrelProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorParameter* getBypassParameter() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int) override;
+    const juce::String getProgramName (int) override;
+    void changeProgramName (int, const juce::String&) override;
+    void getStateInformation (juce::MemoryBlock&) override;
+    void setStateInformation (const void*, int) override;
+    bool isBusesLayoutSupported (const BusesLayout&) const override;
+
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void timerCallback() override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
+    static const juce::StringArray& carrierNames();
+
+    Deliverable deliverable() const noexcept { return build; }
+    bool isMidiBuild() const noexcept { return build == Deliverable::midi; }
+
+    // Song parts
+    std::atomic<int> partsRevision { 0 };
+    std::array<std::array<std::atomic<float>, numPartIds>, numParts> partSnapshot {};
+    std::array<std::atomic<bool>, numParts> partHas {};
+    juce::StringArray partNames { "Verse", "Lift", "Chorus", "Ad-lib" };
+
+    // Transport values: written by the audio thread, read by the editor (no ordering needed).
+    std::atomic<int> sectionIndex { -1 };
+    std::atomic<int> beatsPerBar { 4 };
+    std::atomic<int> loops { 0 };
+    std::atomic<float> bar { 0.0f };
+    std::atomic<float> bpm { 120.0f };
+    std::atomic<bool> playing { false };
+    bool sidechainIsCopy = false;
+    std::atomic<bool> cycOn { false };
+    std::atomic<float> cycStart { 0.0f }, cycEnd { 0.0f };
+    double expectedPpq = -1.0;
+
+    // Parameters
+    juce::AudioProcessorValueTreeState valueTreeState;
+
+    // Signal processing
+    ostrel::OstrelEngine engine;
+    ostrel::VocalFX vocalFx;
+    ostrel::NaturalHarmony naturalHarmony;
+    ostrel::SpaceFX spaceLead;
+    ostrel::SpaceFX spaceHarmony;
+
+    // Flags and chain order
+    std::atomic<bool> stateChanged { true };
+    std::atomic<std::uint64_t> requestedChainOrder { identityChainOrder };
+    std::uint64_t activeChainOrder = identityChainOrder;
+    float chainFadeGain = 1.0f;
+
+    // Cached parameter access
+    std::array<std::atomic<float>*, numPartIds> partRawValues {};
+    std::unordered_map<juce::String, int> partIndex;
+    bool applyingPart = false;
+    int lastPart = 0;
+    int chunkSize = 0;
+    std::array<std::atomic<bool>, numLanes> laneMissing {};
+    std::array<std::atomic<float>*, numLanes> carrierRaw {}, levelRaw {}, sensitivityRaw {};
+    std::array<std::array<std::atomic<float>*, numVoiceFields>, numVoices> voiceRaw {};
+
+    // Song map
+    juce::SpinLock sectionsLock;
+    std::vector<Section> sections;
+
+    // Files
+    juce::AudioFormatManager formatManager;
+
+    // Published meters
+    std::atomic<float> ceilDb { 0.0f };
+    std::atomic<int> guardCount { 0 };
+    std::atomic<int> measSlotRequest { -1 };
+    std::atomic<float> measDb { -100.0f };
+    std::atomic<float> measSec { 0.0f };
+    std::atomic<int> measSlot { -1 };
+    std::atomic<float> soloDb { 0.0f };
+    std::atomic<bool> eoOn { false };
+    juce::String undoHistory;
+    std::atomic<bool> eoFresh { false };
+    std::atomic<float> eoDb { 0.0f };
+
+    // Smoothing
+    juce::LinearSmoothedValue<float> inGainSmooth { 0.0f }, outGainSmooth { 0.0f }, mixSmooth { 0.0f },
+        dryWetSmooth { 0.0f };
+
+    // The ids of the song-part values, in their stored order.
+    static const juce::StringArray& partIds();
+
+private:
+    static BusesProperties busLayout();
+    void forEachRangedParameterId (const std::function<void (const juce::String&)>&) const;
+    void cacheRawValuePointers();
+
+    const Deliverable build;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OstrelProcessor)
+};
