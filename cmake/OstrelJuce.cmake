@@ -24,6 +24,12 @@ target_compile_definitions(ostrel_juce_config INTERFACE
     JUCE_VST3_CAN_REPLACE_VST2=0
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_STRICT_REFCOUNTEDPOINTER=1)
+# juce::dsp::FFT runs on FFTW (Debian's libfftw3-dev, opened at run time) and falls back to JUCE's
+# own engine where the library is missing; both give the same unnormalised magnitudes.
+option(OSTREL_SHARED_FFTW "Let juce::dsp::FFT use the shared FFTW library when it is installed" ON)
+if(OSTREL_SHARED_FFTW)
+    target_compile_definitions(ostrel_juce_config INTERFACE JUCE_DSP_USE_SHARED_FFTW=1)
+endif()
 foreach(module IN LISTS OSTREL_JUCE_MODULES)
     target_compile_definitions(ostrel_juce_config INTERFACE JUCE_MODULE_AVAILABLE_${module}=1)
 endforeach()
