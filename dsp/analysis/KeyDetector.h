@@ -17,6 +17,7 @@ class KeyDetector
 public:
     enum State : int { noKey = 0, keyKnown = 1, keyLocked = 2 };
 
+    KeyDetector() noexcept { prepare (48000.0); }
     void prepare (double sampleRate) noexcept;
 
     // One hop. sung is taken and cleared. song is null while no song is present. relearn is the

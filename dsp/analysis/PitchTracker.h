@@ -28,6 +28,7 @@ public:
     static constexpr int kBlockSize = 256;
     static constexpr float kSilenceRms = 0.0015f;
 
+    PitchTracker() { prepare (48000.0); }
     void prepare (double sampleRate);
     void reset() noexcept;
 

@@ -7,9 +7,18 @@ namespace ostrel
 {
 namespace
 {
+// Read-modify-write, so that the editor's clearing of a bar is never overwritten by a stale sum.
 void add (std::atomic<float>& slot, float value) noexcept
 {
-    slot.exchange (slot.load() + value);
+    slot.fetch_add (value);
+}
+
+void raiseTo (std::atomic<int>& last, int bar) noexcept
+{
+    int seen = last.load();
+    while (seen < bar && ! last.compare_exchange_weak (seen, bar))
+    {
+    }
 }
 } // namespace
 
@@ -28,7 +37,7 @@ void recordSongBlock (SongStats& stats, std::atomic<int>& songBar, bool recordin
     add (stats.cons[i], (raw.plosive + raw.sibilant) / raw.divisor);
     add (stats.sib[i], raw.sibilanceScore);
     add (stats.rms[i], features.rms);
-    songBar.exchange (std::max (songBar.load(), (int) bar));
+    raiseTo (songBar, (int) bar);
 }
 
 } // namespace ostrel

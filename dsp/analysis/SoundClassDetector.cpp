@@ -11,9 +11,8 @@ constexpr float kTriggerLevel = 0.55f;
 constexpr int kIdleOnsetCount = 100000;
 } // namespace
 
-void SoundClassDetector::prepare (double newSampleRate)
+void SoundClassDetector::prepare (double sampleRate)
 {
-    sampleRate = newSampleRate;
     envelopeDecay = (float) std::exp (-(PitchTracker::kBlockSize / sampleRate) / 0.04);
     laneCoefficient = (float) (1.0 - std::exp (-1.0 / (0.012 * sampleRate)));
     onsetSpacing = (int) (0.06 * sampleRate);

@@ -24,6 +24,7 @@ struct RawClasses
 class SoundClassDetector
 {
 public:
+    SoundClassDetector() { prepare (48000.0); }
     void prepare (double sampleRate);
     void reset() noexcept;
 
@@ -41,7 +42,6 @@ public:
     bool onset = false;                                       // the last block was an onset
 
 private:
-    double sampleRate = 48000.0;
     float envelopeDecay = 1.0f, laneCoefficient = 1.0f;
     int onsetSpacing = 2880;
 
