@@ -1,6 +1,7 @@
 #include "dsp/analysis/Chroma.h"
 
-#include "dsp/analysis/PitchClass.h"
+#include "dsp/PitchClass.h"
+#include "dsp/analysis/NoteFrequency.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "dsp/analysis/KeyScoring.h"
 
-#include "dsp/analysis/PitchClass.h"
+#include "dsp/PitchClass.h"
 #include "dsp/analysis/Scales.h"
 
 #include <algorithm>

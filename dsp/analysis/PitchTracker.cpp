@@ -1,6 +1,9 @@
 #include "dsp/analysis/PitchTracker.h"
 
-#include "dsp/analysis/PitchClass.h"
+#include "dsp/analysis/FilterDesign.h"
+
+#include "dsp/PitchClass.h"
+#include "dsp/analysis/NoteFrequency.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,10 +25,10 @@ void PitchTracker::prepare (double newSampleRate)
     sampleRate = newSampleRate;
     decim = std::max (1, (int) std::lround (sampleRate / 12000.0));
     decimRate = sampleRate / decim;
-    lowPassA.setLowPass (sampleRate, 1000.0, kButterworthQ);
-    lowPassB = lowPassA;
-    highPass4k.setHighPass (sampleRate, 4000.0, kButterworthQ);
-    lowPass500.setLowPass (sampleRate, 500.0, kButterworthQ);
+    filterDesign::lowPass (lowPassA, sampleRate, 1000.0, kButterworthQ);
+    filterDesign::lowPass (lowPassB, sampleRate, 1000.0, kButterworthQ);
+    filterDesign::highPass (highPass4k, sampleRate, 4000.0, kButterworthQ);
+    filterDesign::lowPass (lowPass500, sampleRate, 500.0, kButterworthQ);
     ring.fill (0.0f);
     ringPos = 0;
     decimCounter = 0;

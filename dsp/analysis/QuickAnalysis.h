@@ -9,23 +9,23 @@
 namespace ostrel
 {
 
-// The profile of a voice measured over four seconds of non-silent singing.
-struct LearnResult
-{
-    float vowel = 0.0f, cons = 0.0f, sib = 0.0f;
-    float levelDb = -100.0f;
-    float hf = 0.0f;
-    int keyRoot = 0;
-    int keyMinor = 1;
-    float keyConf = 0.0f;
-};
-
 // The quick analysis requested by the page: class shares, sibilance, high-frequency share, level
 // and key over 4 s of non-silent blocks (pauses do not count).
 class QuickAnalysis
 {
 public:
     enum State : int { idle = 0, running = 1, done = 2 };
+
+    // The profile of the voice over its four seconds of non-silent singing.
+    struct Result
+    {
+        float vowel = 0.0f, cons = 0.0f, sib = 0.0f;
+        float levelDb = -100.0f;
+        float hf = 0.0f;
+        int keyRoot = 0;
+        int keyMinor = 1;
+        float keyConf = 0.0f;
+    };
 
     void prepare (double sampleRate) noexcept { blocksNeeded = 4.0 * sampleRate / PitchTracker::kBlockSize; }
 
@@ -41,7 +41,7 @@ public:
 
     int state = idle;
     float progress = 0.0f;
-    LearnResult result;
+    Result result;
 
 private:
     void finish() noexcept;

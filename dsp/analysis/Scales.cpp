@@ -1,6 +1,6 @@
 #include "dsp/analysis/Scales.h"
 
-#include "dsp/analysis/PitchClass.h"
+#include "dsp/PitchClass.h"
 
 #include <algorithm>
 

@@ -5,7 +5,6 @@ namespace ostrel
 
 void VoiceAnalysis::prepare (double sampleRate)
 {
-    delay.prepare (sampleRate);
     pitch.prepare (sampleRate);
     classes.prepare (sampleRate);
     spectral.prepare (sampleRate);
@@ -15,7 +14,6 @@ void VoiceAnalysis::prepare (double sampleRate)
 
 void VoiceAnalysis::reset() noexcept
 {
-    delay.reset();
     pitch.reset();
     classes.reset();
     spectral.reset();

@@ -7,19 +7,17 @@
 #include "dsp/analysis/SongRecorder.h"
 #include "dsp/analysis/SoundClassDetector.h"
 #include "dsp/analysis/SpectralAnalysis.h"
-#include "dsp/analysis/VoiceDelay.h"
 
 #include <span>
 
 namespace ostrel
 {
 
-// Everything the engine hears, in the order of one sample:
-//   delay.process (voice)            the voice delayed for the synthesis
-//   pitch.pushSample (voice)         true: runBlock (every 256 samples)
+// Everything the engine hears, in the order of one sample (the undelayed voice):
+//   pitch.pushSample (voice)          true: runBlock (every 256 samples)
 //   spectral.pushSample (voice, song) true: runHop (every 2048 samples)
-//   classes.followLanes()            the per-sample lane weights
-//   ... synthesis ...
+//   classes.followLanes()             the per-sample lane weights
+//   ... synthesis of the delayed voice ...
 //   spectral.pushOutput (out)
 class VoiceAnalysis
 {
@@ -42,7 +40,6 @@ public:
     // songGiven: the call has a song input; relearn: the editor's request taken for this hop.
     void runHop (bool songGiven, bool relearn, int keyHold, float follow) noexcept;
 
-    VoiceDelay delay;
     PitchTracker pitch;
     SoundClassDetector classes;
     SpectralAnalysis spectral;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/VoiceDelay.h"
 #include "dsp/analysis/VoiceAnalysis.h"
 
 #include <array>
@@ -15,7 +16,11 @@ namespace ostrel::test
 class AnalysisHarness
 {
 public:
-    explicit AnalysisHarness (double rate) : sampleRate (rate) { analysis.prepare (rate); }
+    explicit AnalysisHarness (double rate) : sampleRate (rate)
+    {
+        analysis.prepare (rate);
+        delay.prepare (rate);
+    }
 
     // Feeds voice (and song when not empty); the output ring receives outputGain x delayed voice.
     // onBlock runs after every block step.
@@ -25,7 +30,7 @@ public:
         {
             const float v = voice[s];
             const float g = song.empty() ? 0.0f : song[std::min (s, song.size() - 1)];
-            const float delayed = analysis.delay.process (v);
+            const float delayed = delay.push (v);
             if (analysis.pitch.pushSample (v))
             {
                 const double position = playing ? ppq : -1.0;
@@ -59,6 +64,7 @@ public:
 
     double sampleRate;
     VoiceAnalysis analysis;
+    VoiceDelay delay;
     std::array<float, 4> sens { 60.0f, 60.0f, 60.0f, 60.0f };
     float follow = 70.0f;
     int keyHold = 1;

@@ -1,7 +1,7 @@
 // Key scoring, the key state machine with its timing, relearn, and the key of a sung melody.
 #include "dsp/analysis/KeyDetector.h"
 #include "dsp/analysis/KeyScoring.h"
-#include "dsp/analysis/PitchClass.h"
+#include "dsp/PitchClass.h"
 #include "dsp/analysis/Scales.h"
 #include "tests/support/AnalysisHarness.h"
 #include "tests/support/TestSignals.h"

@@ -154,20 +154,4 @@ TEST (PitchTracker, AcceptedNotesFeedTheSungNoteHistogram)
     EXPECT_GT (tracker.sungNotes.total, 0.0f);
     EXPECT_FLOAT_EQ (tracker.sungNotes.weight[4], tracker.sungNotes.total);
 }
-
-TEST (VoiceDelay, DelaysByFiveMilliseconds)
-{
-    for (double rate : { 44100.0, 48000.0, 96000.0, 100.0 })
-    {
-        ostrel::VoiceDelay delay;
-        delay.prepare (rate);
-        const int length = (int) std::lround (0.005 * rate);
-        EXPECT_EQ (delay.length(), length);
-        for (int i = 0; i < length + 3; ++i)
-        {
-            const float out = delay.process ((float) (i + 1));
-            EXPECT_FLOAT_EQ (out, i < length ? 0.0f : (float) (i + 1 - length)) << rate << " " << i;
-        }
-    }
-}
 } // namespace

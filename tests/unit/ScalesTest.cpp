@@ -1,5 +1,5 @@
 // Scale membership and pitch-class arithmetic shared by the analysis and the harmony stages.
-#include "dsp/analysis/PitchClass.h"
+#include "dsp/PitchClass.h"
 #include "dsp/analysis/Scales.h"
 
 #include <gtest/gtest.h>
