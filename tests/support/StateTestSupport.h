@@ -3,6 +3,9 @@
 // Helpers for tests of the plug-in state: a temporary user Music folder, test audio files and the
 // host's state block.
 #include "plugin/PluginProcessor.h"
+#include "tests/support/JuceTestEnvironment.h"
+
+#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -57,6 +60,22 @@ inline juce::File writeTone (const juce::File& file, float peak = 0.5f, int fram
 {
     return writeWav (file, rate, 1, frames,
                      [peak] (int, int i) { return peak * std::sin (0.05f * static_cast<float> (i)); });
+}
+
+// Fixture base: JUCE running and the user folder in a temporary place.
+class StateTest : public ::testing::Test
+{
+protected:
+    JuceTestEnvironment juce;
+    TempMusicRoot music;
+};
+
+inline float peakOf (const std::vector<float>& samples)
+{
+    float peak = 0.0f;
+    for (auto s : samples)
+        peak = std::max (peak, std::abs (s));
+    return peak;
 }
 
 inline juce::MemoryBlock saveState (OstrelProcessor& p)

@@ -1,6 +1,5 @@
 // The effect-chain order: its packed word, its "fxOrder" text and how a restore reads it.
 #include "plugin/ChainOrder.h"
-#include "tests/support/JuceTestEnvironment.h"
 #include "tests/support/StateTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -36,12 +35,7 @@ TEST (ChainOrderText, ParsingTokens)
         EXPECT_EQ (ostrel::parseChainOrderText (c.text), c.expected) << c.text;
 }
 
-class ChainOrderState : public ::testing::Test
-{
-protected:
-    JuceTestEnvironment juce;
-    TempMusicRoot music;
-};
+using ChainOrderState = StateTest;
 
 TEST_F (ChainOrderState, RefusedOrdersChangeNothing)
 {

@@ -1,5 +1,6 @@
 // What a lane keeps of an audio file, and the embedded FLAC form.
 #include "plugin/LaneSampleData.h"
+#include "tests/support/StateTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 
 namespace
 {
+using ostrel::test::peakOf;
+
 // A reader whose header says anything and whose samples come from a function; it remembers the
 // largest block and the furthest sample asked for.
 struct FakeReader : juce::AudioFormatReader
@@ -40,14 +43,6 @@ struct FakeReader : juce::AudioFormatReader
     int largestBlock = 0;
     juce::int64 furthest = 0;
 };
-
-float peakOf (const std::vector<float>& samples)
-{
-    float peak = 0.0f;
-    for (auto s : samples)
-        peak = std::max (peak, std::abs (s));
-    return peak;
-}
 
 TEST (LaneSampleData, KeepsFourSecondsReadBlockByBlock)
 {

@@ -1,7 +1,6 @@
 // Lane samples in the processor: loading, the copies in the user folder, the embed and restore.
 #include "plugin/LaneSampleData.h"
 #include "plugin/SampleFiles.h"
-#include "tests/support/JuceTestEnvironment.h"
 #include "tests/support/StateTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +12,9 @@ namespace
 {
 using namespace ostrel::test;
 
-class LaneSamples : public ::testing::Test
+class LaneSamples : public StateTest
 {
 protected:
-    JuceTestEnvironment juce;
-    TempMusicRoot music;
     OstrelProcessor p { Deliverable::midi };
 
     juce::String property (const char* prefix, int lane) const
@@ -45,14 +42,6 @@ protected:
         restoreState (target, block);
     }
 };
-
-float peakOf (const std::vector<float>& samples)
-{
-    float peak = 0.0f;
-    for (auto s : samples)
-        peak = std::max (peak, std::abs (s));
-    return peak;
-}
 
 TEST_F (LaneSamples, LoadingCopiesIntoTheSamplesFolderAndEmbeds)
 {
@@ -106,6 +95,8 @@ TEST_F (LaneSamples, RefusedFilesChangeNothingAndLeaveNoCopy)
     garbage.replaceWithText ("RIFF but not really audio");
     const auto textFile = music.outside ("audio.txt");
     writeTone (music.outside ("real.wav")).copyFileTo (textFile);
+    const auto m4a = music.outside ("song.m4a");
+    m4a.replaceWithText (juce::String ("\0\0\0 ftypM4A ") + juce::String::repeatedString ("x", 2000));
     const auto folder = music.outside ("folder.wav");
     folder.createDirectory();
     const auto fifo = music.outside ("pipe.wav");
@@ -123,6 +114,7 @@ TEST_F (LaneSamples, RefusedFilesChangeNothingAndLeaveNoCopy)
         { "15 samples", writeTone (music.outside ("short.wav"), 0.5f, 15), 0 },
         { "unreadable", garbage, 0 },
         { "not an audio extension", textFile, 0 },
+        { "M4A (no reader on Linux)", m4a, 0 },
         { "a folder", folder, 0 },
         { "a FIFO", fifo, 0 },
         { "larger than the cap", huge, 0 },

@@ -1,5 +1,4 @@
 // The song map: which sections are kept, how their overrides are held, and which section plays.
-#include "tests/support/JuceTestEnvironment.h"
 #include "tests/support/StateTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +7,9 @@ namespace
 {
 using namespace ostrel::test;
 
-class SongMap : public ::testing::Test
+class SongMap : public StateTest
 {
 protected:
-    JuceTestEnvironment juce;
-    TempMusicRoot music;
     OstrelProcessor p { Deliverable::midi };
 
     void setMap (const juce::String& json) { p.setSectionsFromVar (juce::JSON::parse (json)); }

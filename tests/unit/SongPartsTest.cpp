@@ -1,5 +1,4 @@
 // The four song parts: their stored form, edits recorded into the active part, switching and restore.
-#include "tests/support/JuceTestEnvironment.h"
 #include "tests/support/StateTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +10,9 @@ using namespace ostrel::test;
 constexpr int v0Lvl = 2, v1Pan = 11, singer = 56;
 constexpr float verse = 1.0f, chorus = 3.0f;
 
-class SongParts : public ::testing::Test
+class SongParts : public StateTest
 {
 protected:
-    JuceTestEnvironment juce;
-    TempMusicRoot music;
     OstrelProcessor p { Deliverable::midi };
 
     // Gives a part a snapshot of the current values, as the editor does.

@@ -1,6 +1,5 @@
 // The host's state block: its layout, and the blocks a restore refuses without changing anything.
 #include "plugin/StateContainer.h"
-#include "tests/support/JuceTestEnvironment.h"
 #include "tests/support/StateTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,12 +8,7 @@ namespace
 {
 using namespace ostrel::test;
 
-class StateContainer : public ::testing::Test
-{
-protected:
-    JuceTestEnvironment juce;
-    TempMusicRoot music;
-};
+using StateContainer = StateTest;
 
 TEST_F (StateContainer, SavedBlockIsTheXmlWrapperAroundTheParameterTree)
 {

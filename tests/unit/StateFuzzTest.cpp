@@ -1,6 +1,5 @@
 // Random and mutated state blocks: restoring them never crashes, never allocates beyond the caps,
 // and a refused block leaves the state as it was. Fixed seed, fixed count: deterministic and quick.
-#include "tests/support/JuceTestEnvironment.h"
 #include "tests/support/StateTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +20,9 @@ const char* const kTokens[] {
     "<a>", "</OSTREL>", "\"", "&amp;", "&#0;", "/dev/zero", "/tmp", "..", "", ",,,,,,,,,,,,", "\xc3\x28",
 };
 
-class StateFuzz : public ::testing::Test
+class StateFuzz : public StateTest
 {
 protected:
-    JuceTestEnvironment juce;
-    TempMusicRoot music;
 
     // A state holding something of everything: parameters, lane samples, parts, map and order.
     juce::MemoryBlock richState()

@@ -1,5 +1,4 @@
 // States written before a parameter existed restore with the value that version implied.
-#include "tests/support/JuceTestEnvironment.h"
 #include "tests/support/StateTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -8,12 +7,7 @@ namespace
 {
 using namespace ostrel::test;
 
-class StateMigration : public ::testing::Test
-{
-protected:
-    JuceTestEnvironment juce;
-    TempMusicRoot music;
-};
+using StateMigration = StateTest;
 
 // A saved state with the PARAM children of `absent` removed.
 juce::MemoryBlock stateWithout (OstrelProcessor& source, const juce::StringArray& absent)

@@ -1,5 +1,4 @@
 // Everything the plug-in state holds comes back in a fresh instance.
-#include "tests/support/JuceTestEnvironment.h"
 #include "tests/support/StateTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -8,12 +7,7 @@ namespace
 {
 using namespace ostrel::test;
 
-class StateRoundTrip : public ::testing::Test
-{
-protected:
-    JuceTestEnvironment juce;
-    TempMusicRoot music;
-};
+using StateRoundTrip = StateTest;
 
 // The first root attribute or parameter of `original` that `resaved` lacks or holds otherwise.
 juce::String firstDifference (const juce::String& original, const juce::String& resaved)

@@ -1,5 +1,4 @@
 // The per-user folder and its one-time seeding from the older maker folder.
-#include "tests/support/JuceTestEnvironment.h"
 #include "tests/support/StateTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +7,10 @@ namespace
 {
 using namespace ostrel::test;
 
-TEST (UserFolder, CreatedUnderTheMusicRootAndSeededOnceFromTheLegacyFolder)
+using UserFolder = StateTest;
+
+TEST_F (UserFolder, CreatedUnderTheMusicRootAndSeededOnceFromTheLegacyFolder)
 {
-    JuceTestEnvironment juce;
-    TempMusicRoot music;
     const auto legacy = music.root.getChildFile ("QUILLON Audio/Ostrel/Presets");
     legacy.getChildFile ("Warm.ostrel").create();
     legacy.getChildFile ("Warm.ostrel").replaceWithText ("{}");
