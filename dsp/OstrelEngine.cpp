@@ -65,6 +65,7 @@ void OstrelEngine::prepare (double newSampleRate)
         band.envelopeRing.assign (envelopeRingLength, 0.0f);
 
     outputStage.prepare (sampleRate);
+    prepared = true;
     reset();
 }
 
@@ -107,6 +108,17 @@ void OstrelEngine::process (const float* voiceL, const float* voiceR, const floa
 {
     if (n <= 0 || outL == nullptr || outR == nullptr)
         return;
+
+    if (! prepared)
+    {
+        std::fill (outL, outL + n, 0.0f);
+        std::fill (outR, outR + n, 0.0f);
+        if (pitchOut != nullptr)
+            std::fill (pitchOut, pitchOut + n, 0.0f);
+        if (voiceShiftOut != nullptr)
+            std::fill (voiceShiftOut, voiceShiftOut + (size_t) n * numVoices, std::numeric_limits<float>::quiet_NaN());
+        return;
+    }
 
     controlUpdate (params, transport);
     beginCall (transport);

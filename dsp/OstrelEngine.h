@@ -45,9 +45,10 @@ public:
 
     // The engine's own latency (its voice delay) at a rate, in samples.
     static int latencyFor (double sampleRate) noexcept { return VoiceDelay::lengthFor (sampleRate); }
-    int latency() const noexcept { return voiceDelay.getLength(); }
+    int latency() const noexcept { return latencyFor (sampleRate); }
 
-    // Sizes every buffer for the rate and resets. Not concurrent with process().
+    // Sizes every buffer for the rate and resets. Not concurrent with process(), which stays silent
+    // until the first preparation.
     void prepare (double newSampleRate);
 
     // Audio thread: clears running state. Key, chord and histograms survive (only a relearn clears them).
@@ -171,6 +172,7 @@ private:
 
     void clearMidiKeys() noexcept;
 
+    bool prepared = false;
     double beatClock = 0.0; // free-running beats while the host is stopped
     double position = 0.0;  // beat position of the sample being processed
     float peakIn = 0.0f, peakOut = 0.0f;

@@ -87,6 +87,8 @@ public:
 
     // The chunk's engine record from the parameters and the active song part (audio thread).
     ostrel::EngineParams engineParamsFromState() const noexcept;
+    // Applies the song section under the host position to the record (audio thread; never waits).
+    void applySongSections (ostrel::EngineParams&, double ppq, bool hostPlaying) noexcept;
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
     static const juce::StringArray& carrierNames();
@@ -209,7 +211,6 @@ private:
     SongInput readSidechain (juce::AudioBuffer<float>& chunk, const float* voice, int n) noexcept;
     void applyInputGain (const float* left, const float* right, int n) noexcept;
     ostrel::Transport readTransport (int offset, int n) noexcept;
-    void applySongSections (ostrel::EngineParams&, double ppq, bool hostPlaying) noexcept;
     void runEngine (int from, int to, bool monoVoice, const SongInput&, const ostrel::EngineParams&,
                     const ostrel::Transport&) noexcept;
     void writePassThrough (juce::AudioBuffer<float>& chunk, int n) noexcept;
