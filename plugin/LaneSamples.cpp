@@ -177,6 +177,5 @@ void OstrelProcessor::restoreLaneSample (int lane)
 
 void OstrelProcessor::sendLaneSampleToEngine (int lane, std::vector<float> samples, double sampleRate)
 {
-    // Handed to the engine's lock-free lane-sample hand-over once it exists.
-    juce::ignoreUnused (lane, samples, sampleRate);
+    engine.setLaneSample (lane, std::move (samples), sampleRate);
 }

@@ -41,6 +41,7 @@ void OstrelProcessor::removeStateProperty (const juce::Identifier& name)
 void OstrelProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     const juce::ScopedLock lock (stateLock);
+    setStateProperty ("grid", ostrel::oneLineJson (gridToVar()));
     setStateProperty ("stateVersion", stateVersion);
     setStateProperty ("parts", ostrel::oneLineJson (partsVar()));
 
@@ -64,6 +65,7 @@ void OstrelProcessor::setStateInformation (const void* data, int sizeInBytes)
     valueTreeState.replaceState (restored);
 
     ostrel::migrateAbsentParameters (valueTreeState, absentIds);
+    loadGridFromState();
     restoreChainOrder();
     loadSectionsFromState();
     restoreParts();

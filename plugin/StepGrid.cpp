@@ -1,5 +1,8 @@
 #include "plugin/StepGrid.h"
 
+#include "plugin/PluginProcessor.h"
+#include "plugin/StateJson.h"
+
 #include <cmath>
 
 namespace ostrel
@@ -66,3 +69,51 @@ juce::var gridValuesToVar (const StepGridValues& grid)
     return juce::var (object);
 }
 } // namespace ostrel
+
+namespace
+{
+ostrel::StepGridValues readGrid (const ostrel::OstrelEngine::Grid& grid) noexcept
+{
+    ostrel::StepGridValues values;
+    for (size_t i = 0; i < values.seq.size(); ++i)
+        values.seq[i] = grid.seq[i].load();
+    for (size_t i = 0; i < values.map.size(); ++i)
+        values.map[i] = grid.map[i].load();
+    for (size_t i = 0; i < values.smear.size(); ++i)
+        values.smear[i] = grid.smear[i].load();
+    return values;
+}
+
+// One atomic store per element; the audio thread may see a table half updated for one chunk.
+void writeGrid (ostrel::OstrelEngine::Grid& grid, const ostrel::StepGridValues& values) noexcept
+{
+    for (size_t i = 0; i < values.seq.size(); ++i)
+        grid.seq[i].store (values.seq[i]);
+    for (size_t i = 0; i < values.map.size(); ++i)
+        grid.map[i].store (values.map[i]);
+    for (size_t i = 0; i < values.smear.size(); ++i)
+        grid.smear[i].store (values.smear[i]);
+}
+} // namespace
+
+juce::var OstrelProcessor::gridToVar() const
+{
+    return ostrel::gridValuesToVar (readGrid (engine.grid));
+}
+
+void OstrelProcessor::setGridFromVar (const juce::var& v)
+{
+    // The page and a restore may both write the grid; the lock keeps their updates whole.
+    const juce::ScopedLock lock (stateLock);
+    auto values = readGrid (engine.grid);
+    ostrel::applyGridVar (values, v);
+    writeGrid (engine.grid, values);
+    setStateProperty ("grid", ostrel::oneLineJson (gridToVar()));
+}
+
+void OstrelProcessor::loadGridFromState()
+{
+    const auto text = stateProperty ("grid").toString();
+    if (text.isNotEmpty())
+        setGridFromVar (ostrel::parseStateJson (text));
+}

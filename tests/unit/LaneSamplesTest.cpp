@@ -265,4 +265,34 @@ TEST_F (LaneSamples, LanesThatCannotBeRestoredAreClearedAndFlagged)
         EXPECT_EQ ((bool) q.sampleMissing()[0], c.missing) << c.what;
     }
 }
+// The sample each lane would play once the audio thread has taken what was handed over.
+const ostrel::LaneSample* playedSample (OstrelProcessor& p, int lane)
+{
+    p.engine.laneSamples.swapPending();
+    return p.engine.laneSamples.current (lane);
+}
+
+TEST_F (LaneSamples, SamplesReachTheEngineThroughTheHandOver)
+{
+    ASSERT_TRUE (p.loadLaneSample (1, writeTone (music.outside ("voice.wav"), 0.5f, 4800, 44100.0)));
+    const auto* played = playedSample (p, 1);
+    ASSERT_NE (played, nullptr);
+    EXPECT_EQ (played->samples.size(), 4800u);
+    EXPECT_DOUBLE_EQ (played->sampleRate, 44100.0);
+    EXPECT_NEAR (peakOf (played->samples), 0.9f, 1.0e-6f);
+    EXPECT_EQ (playedSample (p, 0), nullptr);
+
+    // Restored from the embed with the files gone, and cleared when nothing is stored.
+    const auto block = saveState (p);
+    music.root.getChildFile ("elsewhere").deleteRecursively();
+    music.samples().deleteRecursively();
+    OstrelProcessor q (Deliverable::midi);
+    q.engine.setLaneSample (2, std::vector<float> (100, 0.5f), 48000.0);
+    ASSERT_NE (playedSample (q, 2), nullptr);
+    restoreState (q, block);
+    ASSERT_NE (playedSample (q, 1), nullptr);
+    EXPECT_EQ (playedSample (q, 1)->samples.size(), 4800u);
+    EXPECT_EQ (playedSample (q, 2), nullptr);
+    q.engine.freeRetiredLaneSamples();
+}
 } // namespace
