@@ -5,7 +5,9 @@
 set -euo pipefail
 writer=$1 lv2dir=$2 uri=$3
 work=$(mktemp -d)
-server=ostrel-$$
+# One server name for every run (the tests never run at the same time, see RESOURCE_LOCK), so runs
+# never pile up JACK's per-server registrations.
+server=ostrel-test
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
