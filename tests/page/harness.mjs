@@ -111,6 +111,8 @@ export const sent = (page, id) => page.evaluate((only) => window.__sent.filter((
 export const clearSent = (page) => page.evaluate(() => {
     window.__sent.length = 0;
 });
+// JSON text exactly as the editor would hand it to emitByBackend.
+export const emitJson = (page, id, json) => page.evaluate(([i, j]) => window.__JUCE__.backend.emitByBackend(i, j), [id, json]);
 export const emit = (page, id, payload) => page.evaluate(([i, p]) => window.__JUCE__.backend.emitByBackend(i, JSON.stringify(p)), [id, payload]);
 
 // Every parameter at the value the host would start from: enough for controls to work.
