@@ -188,3 +188,31 @@ test('choosing a user preset asks for it; its data loads with older presets brou
     assert.equal(await page.textContent('#toast'), 'Loaded Old one');
     await close();
 });
+
+test('"meters": measurements only for the slot asked for, the strip, the VU bars and the latency text', async () => {
+    const { page, close } = await readyPage({ params: { fixedLat: 1 } });
+    await page.evaluate(() => {
+        window.__measured = [];
+        hook('measured', (slot) => window.__measured.push(slot));
+        askMeasure(2);
+        askMeasure(2);
+    });
+    assert.deepEqual(await sent(page, 'measSlot'), [{ id: 'measSlot', payload: { slot: 2 } }], 'sent only when the slot changes');
+    const meters = { inDb: -30, outDb: -60, latencyMs: 32.4, pitch: 440, sc: false, midiNotes: 0 };
+    for (const [slot, sec] of [[3, 2], [2, 1], [2, 1.6], [2, 2.5]]) {
+        await emit(page, 'meters', { ...meters, measSlot: slot, measDb: -20, measSec: sec });
+    }
+    assert.deepEqual(await page.evaluate(() => [[...MEAS.keys()], MEAS.get(2).sec, window.__measured]), [[2], 2.5, [2]]);
+
+    await page.click('#editBtn');
+    const view = () => page.evaluate(() => ({
+        input: document.querySelector('#stIn').textContent, pitch: document.querySelector('#stPitch').textContent,
+        sc: document.querySelector('#scText').textContent, state: document.querySelector('#scState').textContent,
+        lat: document.querySelector('#latText').textContent, vu: document.querySelector('#vuIn i').style.height,
+    }));
+    assert.deepEqual(await view(), { input: '-30 dB', pitch: 'A4 · 440 Hz', sc: 'None', state: 'OFF', lat: '32 ms latency (fixed)', vu: '50%' });
+    await emit(page, 'hello', { midi: true, lookaheadMs: 32 });
+    await emit(page, 'meters', { ...meters, inDb: -95, pitch: 0, midiNotes: 3 });
+    assert.deepEqual(await view(), { input: 'silent', pitch: '—', sc: '3 held', state: 'MIDI', lat: '32 ms latency', vu: '0%' });
+    await close();
+});

@@ -21,6 +21,7 @@ function startUpdateModule(version) {
     if (!tkw || typeof tkw.init !== 'function') return;
     window.__tkwOn = true;
     $('#checkUpd').hidden = false;
+    $('#setMenu [data-grp="help"]').hidden = false;
     tkw.init({ logo: '#tkwLogo', name: 'Ostrel', version, checkButton: '#checkUpd', also: ['.brand .vlogo'] });
 }
 

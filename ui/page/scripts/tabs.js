@@ -9,15 +9,20 @@ let curTab = 'Rack';
 const tabSlug = (t) => t.toLowerCase().replace(/[^a-z]+/g, '');
 const tabPane = (t) => $(`#pane-${tabSlug(t)}`);
 
+// One tab button and one pane per tab; the views fill the panes (#pane-rack, #pane-bands, ...).
 function buildTabs() {
     const bar = $('#tabbar');
+    const work = $('#work');
     for (const t of TABS) {
+        const slug = tabSlug(t);
+        const cls = VOCTABS.includes(t) ? ' voconly' : '';
         const btn = el('button', {
-            type: 'button', role: 'tab', id: `tab-${tabSlug(t)}`, 'aria-controls': `pane-${tabSlug(t)}`,
-            'aria-selected': 'false', class: VOCTABS.includes(t) ? 'tab voconly' : 'tab', 'data-tab': t,
+            type: 'button', role: 'tab', id: `tab-${slug}`, 'aria-controls': `pane-${slug}`,
+            'aria-selected': 'false', class: `tab${cls}`, 'data-tab': t,
         }, t);
         btn.addEventListener('click', () => showTab(t));
         bar.append(btn);
+        work.append(el('section', { id: `pane-${slug}`, class: `pane${cls}`, role: 'tabpanel', 'aria-labelledby': `tab-${slug}`, hidden: true }));
     }
 }
 
