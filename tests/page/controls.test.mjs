@@ -107,6 +107,13 @@ test('settings pop-up: opens on its button, stays open for clicks inside, closes
     assert.equal(await page.isVisible('#setMenu'), true);
     await page.click('#setMenu h4 >> nth=0');
     assert.equal(await page.isVisible('#setMenu'), true);
+    // A drop-down inside the menu: its page-drawn list lies outside the pop-up but keeps it open.
+    await page.evaluate(() => document.querySelector('#setMenu .grp').append(
+        el('select', { id: 'inner' }, el('option', { value: 'a' }, 'One'), el('option', { value: 'b' }, 'Two'))));
+    await page.click('#inner');
+    await page.click('.selmenu .selitem:has-text("Two")');
+    assert.equal(await page.isVisible('#setMenu'), true);
+    assert.equal(await page.inputValue('#inner'), 'b');
     await page.mouse.click(600, 400);
     assert.equal(await page.isVisible('#setMenu'), false);
     await page.click('#setBtn');

@@ -23,7 +23,7 @@ function initPopups() {
         });
     }
     document.addEventListener('pointerdown', (e) => {
-        if (e.target.closest('[data-pop], .pop')) return;
+        if (e.target.closest('[data-pop], .pop, .selmenu')) return;
         closePopups(null);
     });
 }
