@@ -85,10 +85,7 @@ void NaturalHarmony::prepare (double newSampleRate)
     for (auto* ring : { &input, &pitchRing, &heldRing, &crossingRing, &sungRing, &leadLeft, &leadRight })
         ring->resize (size);
     for (auto& v : voiceState)
-    {
-        v.sum.resize (size);
-        v.window.resize (size);
-    }
+        v.overlap.assign (2 * (size_t) size, 0.0f);
 
     noteSmoothing = onePole (0.07, newSampleRate);
     envelopeAttack = onePole (0.005, newSampleRate);
@@ -116,8 +113,7 @@ void NaturalHarmony::reset() noexcept
 
     for (auto& v : voiceState)
     {
-        v.sum.clear();
-        v.window.clear();
+        std::fill (v.overlap.begin(), v.overlap.end(), 0.0f);
         v.nextGrain = v.anchor = v.period = 0.0;
         v.current = v.target = v.lastTarget = 0.0f;
         v.changeTime = 0;
@@ -179,7 +175,8 @@ void NaturalHarmony::render (const float* voice, const float* pitch, const float
         trackInput (x, p);
 
         // The sung note the voices harmonise: this sample's pitch, else the held one, else none.
-        const auto sung = p >= voicedFloor ? noteOf (p) : heldPitch >= voicedFloor ? sungNoteOfHeld() : -1.0;
+        // (While the pitch is voiced it is also the held pitch.)
+        const auto sung = heldPitch >= voicedFloor ? heldNote : -1.0;
 
         const auto past = W - latency;
         const auto breathTarget = heldRing.at (past) >= voicedFloor
@@ -222,11 +219,6 @@ void NaturalHarmony::render (const float* voice, const float* pitch, const float
     }
 
     repair();
-}
-
-double NaturalHarmony::sungNoteOfHeld() const noexcept
-{
-    return noteOf (heldPitch);
 }
 
 void NaturalHarmony::trackInput (float x, float pitchHz) noexcept
@@ -273,9 +265,9 @@ void NaturalHarmony::trackInput (float x, float pitchHz) noexcept
 
     if (heldPitch >= voicedFloor)
     {
-        const auto note = noteOf (heldPitch);
-        sungNote = sungNote < 0.0 ? note : sungNote + noteSmoothing * (note - sungNote);
-        sungNote = std::clamp (sungNote, note - 0.35, note + 0.35);
+        heldNote = noteOf (heldPitch);
+        sungNote = sungNote < 0.0 ? heldNote : sungNote + noteSmoothing * (heldNote - sungNote);
+        sungNote = std::clamp (sungNote, heldNote - 0.35, heldNote + 0.35);
     }
     else
     {
@@ -329,17 +321,12 @@ void NaturalHarmony::targetVoice (int k, float shift, bool wanted, double sung) 
 bool NaturalHarmony::activate (int k) noexcept
 {
     auto& v = voiceState[(size_t) k];
-    const auto clearAhead = [this, &v]
-    {
-        v.sum.clearRange (W, W + latency + 16);
-        v.window.clearRange (W, W + latency + 16);
-    };
 
     if (! voices[(size_t) k].on && v.gate < silentGate)
     {
         if (v.active)
         {
-            clearAhead();
+            clearAhead (v);
             v.gainLeft = v.gainRight = -1.0f;
             v.active = false;
         }
@@ -348,7 +335,7 @@ bool NaturalHarmony::activate (int k) noexcept
 
     if (! v.active)
     {
-        clearAhead();
+        clearAhead (v);
         v.nextGrain = (double) W;
         v.anchor = (double) (W - latency);
         v.period = 0.0;
@@ -359,6 +346,16 @@ bool NaturalHarmony::activate (int k) noexcept
     if (v.gate < 0.02f)
         v.current = v.target;
     return true;
+}
+
+void NaturalHarmony::clearAhead (Voice& v) noexcept
+{
+    const auto mask = (std::int64_t) input.mask();
+    for (auto t = W; t <= W + latency + 16; ++t)
+    {
+        const auto cell = 2 * (size_t) (t & mask);
+        v.overlap[cell] = v.overlap[cell + 1] = 0.0f;
+    }
 }
 
 double NaturalHarmony::lagOf (int k, const Voice& v) const noexcept
@@ -446,7 +443,8 @@ void NaturalHarmony::layGrains (int k) noexcept
     const auto now = (double) W;
     const auto singer = std::clamp (singing.singer, Singer::classic, Singer::synthetic);
 
-    for (int g = 0; g < maxGrainsPerSample && now >= std::floor (v.nextGrain - v.period); ++g)
+    // W >= floor(T - P), for a whole-number W.
+    for (int g = 0; g < maxGrainsPerSample && now + 1.0 > v.nextGrain - v.period; ++g)
     {
         // Where in the input the grain is taken: behind its output time by the latency and the lag,
         // at a whole number of input periods after the last grain while the voice stays voiced.
@@ -499,8 +497,7 @@ void NaturalHarmony::layGrain (Voice& v, double centre, double period, double ra
 
     const auto newest = (double) W;
     const auto* in = input.data();
-    auto* sum = v.sum.data();
-    auto* window = v.window.data();
+    auto* overlap = v.overlap.data();
     const auto mask = (std::int64_t) input.mask();
 
     for (auto m = first; m <= last; ++m)
@@ -515,9 +512,9 @@ void NaturalHarmony::layGrain (Voice& v, double centre, double period, double ra
             const auto fraction = (float) (x - (double) base);
             const auto a = in[base & mask];
             const auto b = in[(base + 1) & mask];
-            const auto cell = (std::size_t) ((t0 + m) & mask);
-            sum[cell] += (a + fraction * (b - a)) * w;
-            window[cell] += w;
+            auto* cell = overlap + 2 * ((t0 + m) & mask);
+            cell[0] += (a + fraction * (b - a)) * w;
+            cell[1] += w;
         }
         const auto nextC = c * stepCos - s * stepSin;
         s = s * stepCos + c * stepSin;
@@ -528,10 +525,9 @@ void NaturalHarmony::layGrain (Voice& v, double centre, double period, double ra
 void NaturalHarmony::outputVoice (int k, float& left, float& right, float breathTarget) noexcept
 {
     auto& v = voiceState[(size_t) k];
-    auto& sumCell = v.sum.at (W);
-    auto& windowCell = v.window.at (W);
-    const auto y = sumCell / std::max (windowCell, 0.35f);
-    sumCell = windowCell = 0.0f;
+    auto* cell = v.overlap.data() + 2 * (W & input.mask());
+    const auto y = cell[0] / std::max (cell[1], 0.35f);
+    cell[0] = cell[1] = 0.0f;
 
     const auto toward = v.breath < breathTarget ? 1.0 - chunk.breathRise : 1.0 - chunk.breathFall;
     v.breath += (breathTarget - v.breath) * (float) toward;

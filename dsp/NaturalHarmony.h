@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace ostrel
 {
@@ -56,7 +57,8 @@ public:
 private:
     struct Voice
     {
-        FloatRing sum, window;
+        // Overlap-add accumulators, interleaved: the grain sum and the window sum of each cell.
+        std::vector<float> overlap;
         double nextGrain = 0.0;     // T: output time of the next grain's centre
         double anchor = 0.0;        // analysis centre of the last grain
         double period = 0.0;        // analysis period of the last grain
@@ -85,7 +87,6 @@ private:
     };
 
     void trackInput (float x, float pitchHz) noexcept;
-    double sungNoteOfHeld() const noexcept;
     void humaniseOnset() noexcept;
     void targetVoice (int k, float shift, bool wanted, double sungNote) noexcept;
     bool activate (int k) noexcept;
@@ -95,6 +96,7 @@ private:
     double lagOf (int k, const Voice& v) const noexcept;
     double formantOf (int k, const Voice& v) const noexcept;
     void outputVoice (int k, float& left, float& right, float breathTarget) noexcept;
+    void clearAhead (Voice& v) noexcept;
     void balance (float& x, float& state) const noexcept;
     void repair() noexcept;
 
@@ -112,6 +114,7 @@ private:
     int holdCountdown = 0, hangCountdown = 0;
     double envelope = 0.0, voicedEnvelope = 0.0, crossingRate = 0.0;
     float lastInput = 0.0f;
+    double heldNote = 0.0; // MIDI note of the held pitch while one is held
     double sungNote = -1.0;
     int unvoicedRun = 0, onsetCountdown = 0;
     std::uint32_t onsetCounter = 0;
