@@ -16,13 +16,13 @@ struct Angle
 Angle angleOf (double frequency, double sampleRate) noexcept
 {
     const auto w0 = 2.0 * std::numbers::pi * Biquad::limitFrequency (frequency, sampleRate) / sampleRate;
-    return { std::cos (w0), std::sin (w0) };
+    return {std::cos (w0), std::sin (w0)};
 }
 } // namespace
 
 void Biquad::repair() noexcept
 {
-    if (! std::isfinite (s1) || ! std::isfinite (s2))
+    if (!std::isfinite (s1) || !std::isfinite (s2))
         clear();
 }
 
@@ -80,11 +80,8 @@ void Biquad::setHighShelf (double frequency, double sampleRate, double gainDb) n
     const auto a = std::pow (10.0, gainDb / 40.0);
     const auto alpha = w.sine / 2.0 * std::numbers::sqrt2;
     const auto root = 2.0 * std::sqrt (a) * alpha;
-    setNormalised (a * ((a + 1.0) + (a - 1.0) * w.cosine + root),
-                   -2.0 * a * ((a - 1.0) + (a + 1.0) * w.cosine),
-                   a * ((a + 1.0) + (a - 1.0) * w.cosine - root),
-                   (a + 1.0) - (a - 1.0) * w.cosine + root,
-                   2.0 * ((a - 1.0) - (a + 1.0) * w.cosine),
-                   (a + 1.0) - (a - 1.0) * w.cosine - root);
+    setNormalised (a * ((a + 1.0) + (a - 1.0) * w.cosine + root), -2.0 * a * ((a - 1.0) + (a + 1.0) * w.cosine),
+                   a * ((a + 1.0) + (a - 1.0) * w.cosine - root), (a + 1.0) - (a - 1.0) * w.cosine + root,
+                   2.0 * ((a - 1.0) - (a + 1.0) * w.cosine), (a + 1.0) - (a - 1.0) * w.cosine - root);
 }
 } // namespace ostrel

@@ -11,13 +11,13 @@ namespace ostrel
 struct FxParams
 {
     bool toneOn = false;
-    float tnLow = 80.0f;    // Hz
+    float tnLow = 80.0f;     // Hz
     float tnHigh = 20000.0f; // Hz
-    float tnRes = 0.0f;     // 0..100
-    float tnBody = 0.0f;    // dB
-    float tnPres = 0.0f;    // dB
-    float tnAir = 0.0f;     // dB
-    float tnDrive = 0.0f;   // 0..100
+    float tnRes = 0.0f;      // 0..100
+    float tnBody = 0.0f;     // dB
+    float tnPres = 0.0f;     // dB
+    float tnAir = 0.0f;      // dB
+    float tnDrive = 0.0f;    // 0..100
     bool tnAuto = true;
 
     bool dblOn = false;
@@ -66,46 +66,37 @@ struct FxParams
 };
 
 // Chorus sync in beats: Free, 1 beat; negative values count bars.
-inline constexpr std::array<double, 5> kSyncBeats { 0.0, 1.0, -1.0, -2.0, -4.0 };
-inline constexpr std::array<double, 7> kDelayBeats { 0.25, 0.5, 0.75, 1.0, 1.5, 2.0, 4.0 };
+inline constexpr std::array<double, 5> kSyncBeats{0.0, 1.0, -1.0, -2.0, -4.0};
+inline constexpr std::array<double, 7> kDelayBeats{0.25, 0.5, 0.75, 1.0, 1.5, 2.0, 4.0};
 // Delay repeat pitch: Off, octave up, octave down, fifth up.
-inline constexpr std::array<double, 4> kPitchRatio { 1.0, 2.0, 0.5, 1.4983070768766815 };
+inline constexpr std::array<double, 4> kPitchRatio{1.0, 2.0, 0.5, 1.4983070768766815};
 
 // The fields filled straight from one parameter each.
-inline constexpr std::array<PlainField<FxParams>, 43> kFxFields { {
-    { "toneOn", &FxParams::toneOn },         { "tnLow", &FxParams::tnLow },
-    { "tnHigh", &FxParams::tnHigh },         { "tnRes", &FxParams::tnRes },
-    { "tnBody", &FxParams::tnBody },         { "tnPres", &FxParams::tnPres },
-    { "tnAir", &FxParams::tnAir },           { "tnDrive", &FxParams::tnDrive },
-    { "tnAuto", &FxParams::tnAuto },         { "dblOn", &FxParams::dblOn },
-    { "dblStyle", &FxParams::dblStyle },     { "dblWidth", &FxParams::dblWidth },
-    { "dblMix", &FxParams::dblMix },         { "dblTight", &FxParams::dblTight },
-    { "choOn", &FxParams::choOn },           { "choRate", &FxParams::choRate },
-    { "choDepth", &FxParams::choDepth },     { "choMix", &FxParams::choMix },
-    { "choMode", &FxParams::choMode },       { "choSync", &FxParams::choSync },
-    { "wdOn", &FxParams::wdOn },             { "wdWidth", &FxParams::wdWidth },
-    { "wdSpread", &FxParams::wdSpread },     { "dlyOn", &FxParams::dlyOn },
-    { "dlyTime", &FxParams::dlyTime },       { "dlyPing", &FxParams::dlyPing },
-    { "dlyFb", &FxParams::dlyFb },           { "dlyTone", &FxParams::dlyTone },
-    { "dlyDuck", &FxParams::dlyDuck },       { "dlyMix", &FxParams::dlyMix },
-    { "dlyThrow", &FxParams::dlyThrow },     { "dlyWash", &FxParams::dlyWash },
-    { "dlyPitch", &FxParams::dlyPitch },     { "dlyChoir", &FxParams::dlyChoir },
-    { "rvbOn", &FxParams::rvbOn },           { "rvbSize", &FxParams::rvbSize },
-    { "rvbDamp", &FxParams::rvbDamp },       { "rvbPre", &FxParams::rvbPre },
-    { "rvbMix", &FxParams::rvbMix },         { "rvbGate", &FxParams::rvbGate },
-    { "rvbShimmer", &FxParams::rvbShimmer }, { "rvbDuck", &FxParams::rvbDuck },
-    { "lvlSpace", &FxParams::lvlSpace },
-} };
+inline constexpr std::array<PlainField<FxParams>, 43> kFxFields{{
+    {"toneOn", &FxParams::toneOn},     {"tnLow", &FxParams::tnLow},           {"tnHigh", &FxParams::tnHigh},
+    {"tnRes", &FxParams::tnRes},       {"tnBody", &FxParams::tnBody},         {"tnPres", &FxParams::tnPres},
+    {"tnAir", &FxParams::tnAir},       {"tnDrive", &FxParams::tnDrive},       {"tnAuto", &FxParams::tnAuto},
+    {"dblOn", &FxParams::dblOn},       {"dblStyle", &FxParams::dblStyle},     {"dblWidth", &FxParams::dblWidth},
+    {"dblMix", &FxParams::dblMix},     {"dblTight", &FxParams::dblTight},     {"choOn", &FxParams::choOn},
+    {"choRate", &FxParams::choRate},   {"choDepth", &FxParams::choDepth},     {"choMix", &FxParams::choMix},
+    {"choMode", &FxParams::choMode},   {"choSync", &FxParams::choSync},       {"wdOn", &FxParams::wdOn},
+    {"wdWidth", &FxParams::wdWidth},   {"wdSpread", &FxParams::wdSpread},     {"dlyOn", &FxParams::dlyOn},
+    {"dlyTime", &FxParams::dlyTime},   {"dlyPing", &FxParams::dlyPing},       {"dlyFb", &FxParams::dlyFb},
+    {"dlyTone", &FxParams::dlyTone},   {"dlyDuck", &FxParams::dlyDuck},       {"dlyMix", &FxParams::dlyMix},
+    {"dlyThrow", &FxParams::dlyThrow}, {"dlyWash", &FxParams::dlyWash},       {"dlyPitch", &FxParams::dlyPitch},
+    {"dlyChoir", &FxParams::dlyChoir}, {"rvbOn", &FxParams::rvbOn},           {"rvbSize", &FxParams::rvbSize},
+    {"rvbDamp", &FxParams::rvbDamp},   {"rvbPre", &FxParams::rvbPre},         {"rvbMix", &FxParams::rvbMix},
+    {"rvbGate", &FxParams::rvbGate},   {"rvbShimmer", &FxParams::rvbShimmer}, {"rvbDuck", &FxParams::rvbDuck},
+    {"lvlSpace", &FxParams::lvlSpace},
+}};
 
 // One chain's record from the plain values of kFxFields and kLevelFields (in their order), the key
 // in use (see spaceEffectKey) and the engine's held pitch.
 inline FxParams fxParamsFrom (std::span<const float, kFxFields.size()> fxValues,
-                              std::span<const float, kLevelFields.size()> levelValues,
-                              EffectKey key,
+                              std::span<const float, kLevelFields.size()> levelValues, EffectKey key,
                               float heldPitchHz) noexcept
 {
-    FxParams p;
-    assignPlainFields (p, kFxFields, fxValues);
+    auto p = recordFrom (kFxFields, fxValues);
     p.level = levelParamsFrom (levelValues);
     p.keyRoot = key.root;
     p.keyScale = key.scale;

@@ -14,18 +14,16 @@ struct LevelParams
     float dess = 0.0f; // 0..100
 };
 
-inline constexpr std::array<PlainField<LevelParams>, 5> kLevelFields { {
-    { "lvlOn", &LevelParams::on },
-    { "lvlRide", &LevelParams::ride },
-    { "lvlComp", &LevelParams::comp },
-    { "lvlHarm", &LevelParams::harm },
-    { "lvlDess", &LevelParams::dess },
-} };
+inline constexpr std::array<PlainField<LevelParams>, 5> kLevelFields{{
+    {"lvlOn", &LevelParams::on},
+    {"lvlRide", &LevelParams::ride},
+    {"lvlComp", &LevelParams::comp},
+    {"lvlHarm", &LevelParams::harm},
+    {"lvlDess", &LevelParams::dess},
+}};
 
 inline LevelParams levelParamsFrom (std::span<const float, kLevelFields.size()> plainValues) noexcept
 {
-    LevelParams p;
-    assignPlainFields (p, kLevelFields, plainValues);
-    return p;
+    return recordFrom (kLevelFields, plainValues);
 }
 } // namespace ostrel

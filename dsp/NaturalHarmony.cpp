@@ -17,10 +17,10 @@ constexpr float silentGate = 1.0e-4f;
 constexpr int maxGrainsPerSample = 8;
 
 // Humanising tables, per voice.
-constexpr std::array<double, 8> kLagMs { 9, 15, 12, 20, 7, 17, 11, 14 };
-constexpr std::array<double, 8> kFmtId { -0.9, 0.7, -0.45, 1.0, -0.7, 0.35, -0.25, 0.85 };
-constexpr std::array<double, 8> kVibK { 0.55, 0.8, 0.65, 0.9, 0.6, 0.75, 0.7, 0.85 };
-constexpr std::array<double, 8> kVibHz { 5.3, 5.9, 4.9, 6.2, 5.6, 5.1, 6.0, 5.4 };
+constexpr std::array<double, 8> kLagMs{9, 15, 12, 20, 7, 17, 11, 14};
+constexpr std::array<double, 8> kFmtId{-0.9, 0.7, -0.45, 1.0, -0.7, 0.35, -0.25, 0.85};
+constexpr std::array<double, 8> kVibK{0.55, 0.8, 0.65, 0.9, 0.6, 0.75, 0.7, 0.85};
+constexpr std::array<double, 8> kVibHz{5.3, 5.9, 4.9, 6.2, 5.6, 5.1, 6.0, 5.4};
 
 std::uint32_t hash (std::uint32_t x) noexcept
 {
@@ -82,7 +82,7 @@ void NaturalHarmony::prepare (double newSampleRate)
     hangLen = (int) (0.16 * newSampleRate);
 
     const auto size = ringSizeFor (newSampleRate);
-    for (auto* ring : { &input, &pitchRing, &heldRing, &crossingRing, &sungRing, &leadLeft, &leadRight })
+    for (auto* ring : {&input, &pitchRing, &heldRing, &crossingRing, &sungRing, &leadLeft, &leadRight})
         ring->resize (size);
     for (auto& v : voiceState)
         v.overlap.assign (2 * (size_t) size, 0.0f);
@@ -99,7 +99,7 @@ void NaturalHarmony::prepare (double newSampleRate)
 void NaturalHarmony::reset() noexcept
 {
     W = 0;
-    for (auto* ring : { &input, &pitchRing, &heldRing, &crossingRing, &sungRing, &leadLeft, &leadRight })
+    for (auto* ring : {&input, &pitchRing, &heldRing, &crossingRing, &sungRing, &leadLeft, &leadRight})
         ring->clear();
 
     heldPitch = 0.0f;
@@ -179,23 +179,24 @@ void NaturalHarmony::render (const float* voice, const float* pitch, const float
         const auto sung = heldPitch >= voicedFloor ? heldNote : -1.0;
 
         const auto past = W - latency;
-        const auto breathTarget = heldRing.at (past) >= voicedFloor
-                                      ? 1.0f
-                                      : (float) (std::clamp ((crossingRing.at (past) * sampleRate - 2500.0) / 3500.0, 0.0, 1.0)
-                                                 * chunk.breathScale);
+        const auto breathTarget =
+            heldRing.at (past) >= voicedFloor
+                ? 1.0f
+                : (float) (std::clamp ((crossingRing.at (past) * sampleRate - 2500.0) / 3500.0, 0.0, 1.0) *
+                           chunk.breathScale);
 
         float left = 0.0f, right = 0.0f;
         for (int k = 0; k < numVoices; ++k)
         {
             const auto& settings = voices[(size_t) k];
             auto& v = voiceState[(size_t) k];
-            if (! settings.on && ! v.active && v.gate <= 0.0f)
+            if (!settings.on && !v.active && v.gate <= 0.0f)
                 continue;
 
             const auto shift = shifts != nullptr ? shifts[8 * i + k] : std::numeric_limits<float>::quiet_NaN();
             const auto wanted = settings.on && std::isfinite (shift);
             targetVoice (k, std::clamp (shift, -48.0f, 48.0f), wanted, sung);
-            if (! activate (k))
+            if (!activate (k))
                 continue;
             layGrains (k);
             outputVoice (k, left, right, breathTarget);
@@ -208,7 +209,7 @@ void NaturalHarmony::render (const float* voice, const float* pitch, const float
             balance (left, balanceLeft);
             balance (right, balanceRight);
         }
-        if (! std::isfinite (left) || ! std::isfinite (right))
+        if (!std::isfinite (left) || !std::isfinite (right))
         {
             left = right = 0.0f;
             balanceLeft = balanceRight = 0.0f;
@@ -251,8 +252,8 @@ void NaturalHarmony::trackInput (float x, float pitchHz) noexcept
     {
         --holdCountdown;
     }
-    else if (hangCountdown > 0 && heldPitch >= voicedFloor && crossingRate * sampleRate < 6000.0
-             && envelope > 0.25 * voicedEnvelope)
+    else if (hangCountdown > 0 && heldPitch >= voicedFloor && crossingRate * sampleRate < 6000.0 &&
+             envelope > 0.25 * voicedEnvelope)
     {
         --hangCountdown;
     }
@@ -285,7 +286,7 @@ void NaturalHarmony::humaniseOnset() noexcept
     for (int k = 0; k < numVoices; ++k)
     {
         auto& v = voiceState[(size_t) k];
-        if (! natural)
+        if (!natural)
         {
             v.randomLag = 0.0f;
             v.randomGain = 1.0f;
@@ -293,7 +294,8 @@ void NaturalHarmony::humaniseOnset() noexcept
         }
         const auto salt = (std::uint32_t) k * 0x85EBCA77u;
         v.randomLag = (float) (onsetRandom (onset, 0xC1CF3FC3u + salt) * sampleRate * 0.045 * chunk.expr);
-        v.randomGain = (float) std::pow (10.0, (2.0 * onsetRandom (onset, 0x09BB258Eu + salt) - 1.0) * 2.0 * chunk.expr / 20.0);
+        v.randomGain =
+            (float) std::pow (10.0, (2.0 * onsetRandom (onset, 0x09BB258Eu + salt) - 1.0) * 2.0 * chunk.expr / 20.0);
     }
 }
 
@@ -312,7 +314,7 @@ void NaturalHarmony::targetVoice (int k, float shift, bool wanted, double sung) 
     if (onsetCountdown > 0)
     {
         v.current = v.target;
-        if (! wanted)
+        if (!wanted)
             v.gate = 0.0f;
     }
     followToward (v.gate, wanted ? 1.0f : 0.0f, chunk.gate);
@@ -322,7 +324,7 @@ bool NaturalHarmony::activate (int k) noexcept
 {
     auto& v = voiceState[(size_t) k];
 
-    if (! voices[(size_t) k].on && v.gate < silentGate)
+    if (!voices[(size_t) k].on && v.gate < silentGate)
     {
         if (v.active)
         {
@@ -333,7 +335,7 @@ bool NaturalHarmony::activate (int k) noexcept
         return false;
     }
 
-    if (! v.active)
+    if (!v.active)
     {
         clearAhead (v);
         v.nextGrain = (double) W;
@@ -367,15 +369,15 @@ double NaturalHarmony::lagOf (int k, const Voice& v) const noexcept
 
     switch (std::clamp (singing.singer, Singer::classic, Singer::synthetic))
     {
-        case Singer::classic:
-            return base + wobble;
-        case Singer::natural:
-            return v.randomLag + base * (1.0 - 0.5 * chunk.sep) + kLagMs[(size_t) k] * chunk.sep * 0.001 * sampleRate
-                   + wobble;
-        case Singer::studio:
-            return 0.35 * base;
-        default:
-            return 0.0;
+    case Singer::classic:
+        return base + wobble;
+    case Singer::natural:
+        return v.randomLag + base * (1.0 - 0.5 * chunk.sep) + kLagMs[(size_t) k] * chunk.sep * 0.001 * sampleRate +
+               wobble;
+    case Singer::studio:
+        return 0.35 * base;
+    default:
+        return 0.0;
     }
 }
 
@@ -385,18 +387,18 @@ double NaturalHarmony::formantOf (int k, const Voice& v) const noexcept
     double offset = 0.0;
     switch (std::clamp (singing.singer, Singer::classic, Singer::synthetic))
     {
-        case Singer::natural:
-            offset = 1.8 * chunk.sep * id;
-            break;
-        case Singer::studio:
-            offset = 0.7 * chunk.sep * id;
-            break;
-        case Singer::synthetic:
-            offset = (isOdd (k) ? 5.0 : -5.0) * chunk.sep * (0.6 + 0.4 * std::abs (id))
-                     + 2.0 * chunk.expr * std::sin (2.0 * pi * (0.35 + 0.11 * k) * v.nextGrain / sampleRate + k);
-            break;
-        default:
-            break;
+    case Singer::natural:
+        offset = 1.8 * chunk.sep * id;
+        break;
+    case Singer::studio:
+        offset = 0.7 * chunk.sep * id;
+        break;
+    case Singer::synthetic:
+        offset = (isOdd (k) ? 5.0 : -5.0) * chunk.sep * (0.6 + 0.4 * std::abs (id)) +
+                 2.0 * chunk.expr * std::sin (2.0 * pi * (0.35 + 0.11 * k) * v.nextGrain / sampleRate + k);
+        break;
+    default:
+        break;
     }
     const auto semitones = std::clamp (voices[(size_t) k].formant + offset, -7.0, 7.0);
     return std::exp2 (semitones / 12.0);
@@ -408,8 +410,8 @@ double NaturalHarmony::pitchRatio (int k, const Voice& v, bool voiced, double f,
     const auto singer = std::clamp (singing.singer, Singer::classic, Singer::synthetic);
     const auto phase = 1.7 * k + (1.0 + 0.23 * k) * 0.34 * pi * v.nextGrain / sampleRate;
 
-    auto cents = (isOdd (k) ? settings.detune : -settings.detune) * 0.5
-                 + std::sin (1.37 * phase) * settings.drift / 100.0 * 5.0;
+    auto cents =
+        (isOdd (k) ? settings.detune : -settings.detune) * 0.5 + std::sin (1.37 * phase) * settings.drift / 100.0 * 5.0;
     double shift = 0.0, vibrato = 0.0;
 
     if (voiced && v.current > 1.0f && sungAtLookAhead > 0.0f)
@@ -424,8 +426,8 @@ double NaturalHarmony::pitchRatio (int k, const Voice& v, bool voiced, double f,
         {
             shift -= (1.0 - kVibK[(size_t) k]) * chunk.sep * deviation;
             const auto sinceChange = (double) (W - v.changeTime) / sampleRate;
-            vibrato = chunk.sep * (6.0 + 18.0 * chunk.expr) * std::clamp ((sinceChange - 0.25) / 0.35, 0.0, 1.0)
-                      * std::sin (2.1 * k + 2.0 * pi * kVibHz[(size_t) k] * v.nextGrain / sampleRate);
+            vibrato = chunk.sep * (6.0 + 18.0 * chunk.expr) * std::clamp ((sinceChange - 0.25) / 0.35, 0.0, 1.0) *
+                      std::sin (2.1 * k + 2.0 * pi * kVibHz[(size_t) k] * v.nextGrain / sampleRate);
         }
     }
 
@@ -471,10 +473,12 @@ void NaturalHarmony::layGrains (int k) noexcept
         const auto q = pitchRatio (k, v, voiced, f, sungRing.at (lookAhead));
         const auto outputPeriod = voiced ? std::max (period / q, 16.0) : period;
         v.current += (float) (1.0 - std::exp (-glide * outputPeriod)) * (v.target - v.current);
-        v.grainGain = singer == Singer::natural
-                          ? (float) ((1.0 + 0.17 * chunk.expr * std::sin (0.9 * k + 2.0 * pi * (0.31 + 0.07 * k) * v.nextGrain / sampleRate))
-                                     * v.randomGain)
-                          : 1.0f;
+        v.grainGain =
+            singer == Singer::natural
+                ? (float) ((1.0 + 0.17 * chunk.expr *
+                                      std::sin (0.9 * k + 2.0 * pi * (0.31 + 0.07 * k) * v.nextGrain / sampleRate)) *
+                           v.randomGain)
+                : 1.0f;
         v.nextGrain += outputPeriod;
         v.anchor = centre;
         v.previousVoiced = voiced;
@@ -562,18 +566,18 @@ void NaturalHarmony::balance (float& x, float& state) const noexcept
 
 void NaturalHarmony::repair() noexcept
 {
-    if (! std::isfinite (envelope) || ! std::isfinite (voicedEnvelope))
+    if (!std::isfinite (envelope) || !std::isfinite (voicedEnvelope))
         envelope = voicedEnvelope = 0.0;
-    if (! std::isfinite (crossingRate))
+    if (!std::isfinite (crossingRate))
         crossingRate = 0.0;
 
     for (auto& v : voiceState)
     {
-        const auto finiteState = std::isfinite (v.nextGrain) && std::isfinite (v.anchor) && std::isfinite (v.period)
-                                 && std::isfinite (v.current) && std::isfinite (v.target) && std::isfinite (v.gate)
-                                 && std::isfinite (v.breath) && std::isfinite (v.gainLeft) && std::isfinite (v.gainRight)
-                                 && std::isfinite (v.grainGain);
-        if (! finiteState)
+        const auto finiteState = std::isfinite (v.nextGrain) && std::isfinite (v.anchor) && std::isfinite (v.period) &&
+                                 std::isfinite (v.current) && std::isfinite (v.target) && std::isfinite (v.gate) &&
+                                 std::isfinite (v.breath) && std::isfinite (v.gainLeft) &&
+                                 std::isfinite (v.gainRight) && std::isfinite (v.grainGain);
+        if (!finiteState)
         {
             // Start the voice afresh at its next activation.
             v.active = false;

@@ -47,7 +47,7 @@ public:
     int ringSize() const noexcept { return input.size(); }
 
     // Per-chunk settings.
-    std::array<VoiceSettings, numVoices> voices {};
+    std::array<VoiceSettings, numVoices> voices{};
     SingerSettings singing;
     double glide = glideCoefficient (30.0f, 0, 48000.0);
 
@@ -59,10 +59,10 @@ private:
     {
         // Overlap-add accumulators, interleaved: the grain sum and the window sum of each cell.
         std::vector<float> overlap;
-        double nextGrain = 0.0;     // T: output time of the next grain's centre
-        double anchor = 0.0;        // analysis centre of the last grain
-        double period = 0.0;        // analysis period of the last grain
-        float current = 0.0f;       // glided MIDI note
+        double nextGrain = 0.0; // T: output time of the next grain's centre
+        double anchor = 0.0;    // analysis centre of the last grain
+        double period = 0.0;    // analysis period of the last grain
+        float current = 0.0f;   // glided MIDI note
         float target = 0.0f;
         float lastTarget = 0.0f;
         std::int64_t changeTime = 0;
@@ -120,8 +120,8 @@ private:
     std::uint32_t onsetCounter = 0;
     float balanceLeft = 0.0f, balanceRight = 0.0f;
 
-    ChunkSettings chunk {};
-    std::array<Voice, numVoices> voiceState {};
+    ChunkSettings chunk{};
+    std::array<Voice, numVoices> voiceState{};
 };
 
 } // namespace ostrel

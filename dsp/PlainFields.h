@@ -30,8 +30,7 @@ struct PlainField
 
 // Fills every listed field from the parameters' plain values, given in the order of the list.
 template <typename Record, std::size_t N>
-void assignPlainFields (Record& record,
-                        const std::array<PlainField<Record>, N>& fields,
+void assignPlainFields (Record& record, const std::array<PlainField<Record>, N>& fields,
                         std::span<const float, N> plainValues) noexcept
 {
     for (std::size_t i = 0; i < N; ++i)
@@ -50,5 +49,14 @@ void assignPlainFields (Record& record,
             },
             fields[i].member);
     }
+}
+
+// A record whose listed fields come from the plain values and whose other fields keep their defaults.
+template <typename Record, std::size_t N>
+Record recordFrom (const std::array<PlainField<Record>, N>& fields, std::span<const float, N> plainValues) noexcept
+{
+    Record record;
+    assignPlainFields (record, fields, plainValues);
+    return record;
 }
 } // namespace ostrel

@@ -8,10 +8,17 @@ namespace ostrel
 {
 namespace
 {
-constexpr std::array<double, 8> kReverbLineSeconds { 0.04752, 0.05936, 0.06576, 0.06992,
-                                                     0.08496, 0.09488, 0.10736, 0.11728 };
-constexpr std::array<double, 4> kDiffuserSeconds { 0.0047, 0.0036, 0.0127, 0.0093 };
+constexpr std::array<double, 8> kReverbLineSeconds{0.04752, 0.05936, 0.06576, 0.06992,
+                                                   0.08496, 0.09488, 0.10736, 0.11728};
+constexpr std::array<double, 4> kDiffuserSeconds{0.0047, 0.0036, 0.0127, 0.0093};
 constexpr double butterworthQ = 0.7071;
+
+template <typename Items>
+void clearEach (Items& items) noexcept
+{
+    for (auto& item : items)
+        item.clear();
+}
 
 void stepFade (float& fade, bool on, float step) noexcept
 {
@@ -37,7 +44,7 @@ float SpaceFX::Shifter::process (float x, double ratio) noexcept
     ring.push (std::isfinite (x) ? x : 0.0f);
     phase += (1.0 - ratio) / window;
     phase -= std::floor (phase);
-    if (! std::isfinite (phase))
+    if (!std::isfinite (phase))
         phase = 0.0;
 
     const auto size = (double) ring.size();
@@ -86,9 +93,9 @@ void SpaceFX::prepare (double newSampleRate, int maxBlockSize)
     delayRight.resize (samples (4.5) + 8);
     for (auto& section : delayHighPass)
         section.setHighPass (capped (180.0), newSampleRate, butterworthQ);
-    for (auto* ring : { &throwLeft, &throwRight, &throwPitch })
+    for (auto* ring : {&throwLeft, &throwRight, &throwPitch})
         ring->resize (samples (0.5) + 8);
-    for (auto* buffer : { &choirMono, &choirPitch, &choirLeft, &choirRight, &washBuffer })
+    for (auto* buffer : {&choirMono, &choirPitch, &choirLeft, &choirRight, &washBuffer})
         buffer->assign ((size_t) samples (0.5) + 8, 0.0f);
     delayShifter.prepare (newSampleRate);
 
@@ -116,15 +123,15 @@ void SpaceFX::reset() noexcept
     clearTone();
     toneCache = {};
 
-    for (auto* ring : { &doubleRing, &chorusRing, &modulationRings[0], &modulationRings[1], &widenRing, &delayLeft,
-                        &delayRight, &throwLeft, &throwRight, &throwPitch, &preDelay })
+    for (auto* ring : {&doubleRing, &chorusRing, &widenRing, &delayLeft, &delayRight, &throwLeft, &throwRight,
+                       &throwPitch, &preDelay})
         ring->clear();
+    clearEach (modulationRings);
     widenPoleState = 0.0f;
     widenHighPass.clear();
     widenLowPass.clear();
 
-    for (auto& section : delayHighPass)
-        section.clear();
+    clearEach (delayHighPass);
     delayToneState.fill (0.0f);
     delayFade = delayPitchFade = 0.0f;
     delayPitchIndex = 1;
@@ -133,7 +140,7 @@ void SpaceFX::reset() noexcept
     delayEnv = phraseEnv = phrasePeak = 0.0f;
     voicedCount = silentCount = 0;
     phraseArmed = false;
-    for (auto* buffer : { &choirMono, &choirPitch, &choirLeft, &choirRight, &washBuffer })
+    for (auto* buffer : {&choirMono, &choirPitch, &choirLeft, &choirRight, &washBuffer})
         std::fill (buffer->begin(), buffer->end(), 0.0f);
     delayShifter.reset();
     washCount = 0;
@@ -142,10 +149,8 @@ void SpaceFX::reset() noexcept
     delaySilentCount = 0;
     delaySilent = true;
 
-    for (auto& line : reverbLines)
-        line.clear();
-    for (auto& diffuser : diffusers)
-        diffuser.clear();
+    clearEach (reverbLines);
+    clearEach (diffusers);
     lineLength.fill (0.0);
     lineGain.fill (0.0f);
     lineDamp.fill (0.0f);
@@ -174,10 +179,8 @@ void SpaceFX::reset() noexcept
 
 void SpaceFX::clearTone() noexcept
 {
-    for (auto& section : toneLeft)
-        section.clear();
-    for (auto& section : toneRight)
-        section.clear();
+    clearEach (toneLeft);
+    clearEach (toneRight);
     toneDc.fill (0.0f);
     toneInLevel = toneOutLevel = 0.0;
     toneMatch = 1.0f;
@@ -190,8 +193,8 @@ void SpaceFX::beginChunk (const FxParams& p, double hostBpm, double hostBeat, in
     beatPos = std::isfinite (hostBeat) ? hostBeat : 0.0;
     beatsPerBar = barBeats;
     playing = hostPlaying;
-    delayRun = p.dlyOn || ! delaySilent;
-    reverbRun = p.rvbOn || ! reverbSilent;
+    delayRun = p.dlyOn || !delaySilent;
+    reverbRun = p.rvbOn || !reverbSilent;
     washCount = 0;
     washReady = false;
     idle = isIdleNow();
@@ -204,8 +207,8 @@ bool SpaceFX::isIdleNow() const noexcept
 
     const auto& p = *params;
     const auto fading = std::any_of (stageFade.begin(), stageFade.end(), [] (float fade) { return fade > 0.0f; });
-    return ! (p.level.on || level.ramp() > 0.0f || p.toneOn || p.dblOn || p.choOn || p.wdOn || fading || delayRun
-              || reverbRun);
+    return !(p.level.on || level.ramp() > 0.0f || p.toneOn || p.dblOn || p.choOn || p.wdOn || fading || delayRun ||
+             reverbRun);
 }
 
 void SpaceFX::runLeveller (float* left, float* right, int n) noexcept
@@ -223,7 +226,7 @@ void SpaceFX::runLeveller (float* left, float* right, int n) noexcept
 template <typename Wet>
 void SpaceFX::insertStage (float& fade, bool on, float* left, float* right, int n, Wet&& wet) noexcept
 {
-    if (! on && fade <= 0.0f)
+    if (!on && fade <= 0.0f)
         return;
 
     for (int i = 0; i < n; ++i)
@@ -246,26 +249,26 @@ void SpaceFX::stage (int type, float* left, float* right, int n) noexcept
     const auto& p = *params;
     switch (type)
     {
-        case 0:
-            if (stageFade[0] <= 0.0f && p.toneOn)
-                clearTone();
-            insertStage (stageFade[0], p.toneOn, left, right, n, unchanged);
-            break;
-        case 1:
-            insertStage (stageFade[1], p.dblOn, left, right, n, unchanged);
-            break;
-        case 2:
-            insertStage (stageFade[2], p.choOn, left, right, n, unchanged);
-            break;
-        case 3:
-            insertStage (stageFade[3], p.wdOn, left, right, n, unchanged);
-            break;
-        case 4:
-            delay (left, right, n);
-            break;
-        default:
-            reverb (left, right, n);
-            break;
+    case 0:
+        if (stageFade[0] <= 0.0f && p.toneOn)
+            clearTone();
+        insertStage (stageFade[0], p.toneOn, left, right, n, unchanged);
+        break;
+    case 1:
+        insertStage (stageFade[1], p.dblOn, left, right, n, unchanged);
+        break;
+    case 2:
+        insertStage (stageFade[2], p.choOn, left, right, n, unchanged);
+        break;
+    case 3:
+        insertStage (stageFade[3], p.wdOn, left, right, n, unchanged);
+        break;
+    case 4:
+        delay (left, right, n);
+        break;
+    default:
+        reverb (left, right, n);
+        break;
     }
 }
 
@@ -275,7 +278,7 @@ void SpaceFX::delay (float*, float*, int n) noexcept
     washCount = std::min (n, (int) washBuffer.size());
     washReady = true;
     std::fill (washBuffer.begin(), washBuffer.begin() + washCount, 0.0f);
-    if (! delayRun)
+    if (!delayRun)
         return;
 
     for (int i = 0; i < n; ++i)
@@ -284,7 +287,7 @@ void SpaceFX::delay (float*, float*, int n) noexcept
 
 void SpaceFX::reverb (float*, float*, int n) noexcept
 {
-    if (! reverbRun)
+    if (!reverbRun)
         return;
 
     for (int i = 0; i < n; ++i)
@@ -304,7 +307,7 @@ void SpaceFX::trackTails (int n) noexcept
             delaySilentCount += n;
 
         const auto silentNow = delaySilentCount > (std::int64_t) delayTime + n;
-        if (silentNow && ! delaySilent)
+        if (silentNow && !delaySilent)
         {
             delayTime = 0.0;
             delayEnv = phraseEnv = phrasePeak = 0.0f;

@@ -56,7 +56,7 @@ public:
     float fadeStep = 1.0f / 960.0f;
 
     // Fades of tone, double, chorus and widen: 0 silent .. 1 fully in.
-    std::array<float, 4> stageFade {};
+    std::array<float, 4> stageFade{};
     std::uint32_t randomState = 0x9e3779b9u;
 
     // Tone: low cut 1, low cut 2, body, presence, high cut, air per channel.
@@ -65,9 +65,9 @@ public:
         float low = -1.0f, high = -1.0f, resonance = -1.0f, body = -1.0f, presence = -1.0f, air = -1.0f;
         bool dirty = true;
     };
-    std::array<Biquad, 6> toneLeft {}, toneRight {};
+    std::array<Biquad, 6> toneLeft{}, toneRight{};
     ToneSettings toneCache;
-    std::array<float, 2> toneDc {};
+    std::array<float, 2> toneDc{};
     double toneInLevel = 0.0, toneOutLevel = 0.0;
     float toneMatch = 1.0f;
 
@@ -83,8 +83,8 @@ public:
 
     // Delay.
     FloatRing delayLeft, delayRight;
-    std::array<Biquad, 2> delayHighPass {};
-    std::array<float, 2> delayToneState {}, delayToneCoef {};
+    std::array<Biquad, 2> delayHighPass{};
+    std::array<float, 2> delayToneState{}, delayToneCoef{};
     float delayFade = 0.0f;
     float delayPitchFade = 0.0f;
     int delayPitchIndex = 1;
@@ -106,9 +106,9 @@ public:
 
     // Reverb.
     std::array<FloatRing, 8> reverbLines;
-    std::array<double, 8> lineLength {};
-    std::array<float, 8> lineGain {}, lineDamp {}, lineDampCoef {};
-    std::array<double, 3> modPhase {};
+    std::array<double, 8> lineLength{};
+    std::array<float, 8> lineGain{}, lineDamp{}, lineDampCoef{};
+    std::array<double, 3> modPhase{};
     std::array<FloatRing, 4> diffusers;
     FloatRing preDelay;
     Biquad reverbHighPass, reverbLowPass;

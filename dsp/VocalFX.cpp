@@ -42,7 +42,7 @@ void VocalFX::prepare (double newSampleRate)
     shifterLatency = shifterLatencyFor (newSampleRate);
     pitchLookahead = (int) (0.04 * newSampleRate);
     const auto grainSize = grainRingSizeFor (newSampleRate);
-    for (auto* buffer : { &grainInL, &grainInR, &grainPitch, &grainOutL, &grainOutR, &grainWinSum })
+    for (auto* buffer : {&grainInL, &grainInR, &grainPitch, &grainOutL, &grainOutR, &grainWinSum})
         buffer->resize (grainSize);
     grainMask = grainSize - 1;
 
@@ -52,8 +52,8 @@ void VocalFX::prepare (double newSampleRate)
 
 void VocalFX::reset() noexcept
 {
-    for (auto* buffer : { &grainInL, &grainInR, &grainPitch, &grainOutL, &grainOutR, &grainWinSum, &tapRingL, &tapRingR,
-                        &glitchL, &glitchR, &tapeL, &tapeR })
+    for (auto* buffer : {&grainInL, &grainInR, &grainPitch, &grainOutL, &grainOutR, &grainWinSum, &tapRingL, &tapRingR,
+                         &glitchL, &glitchR, &tapeL, &tapeR})
         buffer->clear();
     for (auto& comb : combRings)
         comb.clear();
@@ -75,9 +75,9 @@ void VocalFX::reset() noexcept
     grainCorrection = tapCorrection = smoothedShift = 0.0f;
     dryWeight = 1.0f;
     tapWeight = grainMix = latencyMix = 0.0f;
-    tapDelay = { 1.0, 1.0 };
-    tapWindow = { (double) initialTapWindow, (double) initialTapWindow };
-    tapPhase = { 0.0, initialTapWindow / 2.0 };
+    tapDelay = {1.0, 1.0};
+    tapWindow = {(double) initialTapWindow, (double) initialTapWindow};
+    tapPhase = {0.0, initialTapWindow / 2.0};
     ringPhase = 0.0;
 
     glitchState = {};
@@ -101,14 +101,14 @@ bool VocalFX::isIdleNow() const noexcept
     const auto& p = *params;
     const auto anyOn = p.pitchOn || p.ringOn || p.distOn || p.combOn || p.filtOn || p.glitchOn || p.tapeOn;
     // With the fixed latency on, the tune stage must keep delaying the lead, so the chain never idles.
-    return ! anyOn && dryWeight >= 1.0f && ! p.fixedLat && latencyMix <= 0.0f && driveLevel <= 0.0f;
+    return !anyOn && dryWeight >= 1.0f && !p.fixedLat && latencyMix <= 0.0f && driveLevel <= 0.0f;
 }
 
 void VocalFX::beginChunk (int n) noexcept
 {
     idle = idleMirror = isIdleNow();
 
-    if (! playing && n > 0)
+    if (!playing && n > 0)
     {
         // Summed per sample while the stages run, so the next chunk starts where their own clocks ended.
         if (idle)
@@ -118,7 +118,7 @@ void VocalFX::beginChunk (int n) noexcept
                 freeBeatPos += beatsPerSample;
     }
 
-    if (! idle)
+    if (!idle)
     {
         deriveChunkValues();
         deriveStageValues();
@@ -133,7 +133,7 @@ void VocalFX::deriveChunkValues() noexcept
     shiftRatio = std::exp2 (std::clamp ((double) p.pitchSt, -24.0, 24.0) / 12.0);
     pitchMixGain = percent (p.pitchMix);
 
-    shifterMode = ! p.pitchOn ? 0 : p.pitchKeep ? 2 : 1;
+    shifterMode = !p.pitchOn ? 0 : p.pitchKeep ? 2 : 1;
     if (shifterMode != lastMode)
     {
         if (shifterMode == 1)
@@ -169,14 +169,15 @@ void VocalFX::deriveStageValues() noexcept
     const auto pitchClass = ((keyRoot % 12) + 12) % 12;
     const auto rootNote = 36 + pitchClass + 12 * std::clamp (p.combOct, 0, 3);
     const auto major = keyScale == 1;
-    const int notes[] { rootNote, rootNote + (major ? 4 : 3), rootNote + 7 };
+    const int notes[]{rootNote, rootNote + (major ? 4 : 3), rootNote + 7};
     for (size_t c = 0; c < 3; ++c)
     {
         const auto frequency = (float) (440.0 * std::exp2 ((notes[c] - 69) / 12.0));
         combDelay[c] = sampleRate / frequency;
     }
-    combWeight = p.combChord ? (major ? std::array<float, 3> { 0.32f, 0.40f, 0.28f } : std::array<float, 3> { 0.32f, 0.26f, 0.42f })
-                             : std::array<float, 3> { 1.0f, 0.0f, 0.0f };
+    combWeight = p.combChord
+                     ? (major ? std::array<float, 3>{0.32f, 0.40f, 0.28f} : std::array<float, 3>{0.32f, 0.26f, 0.42f})
+                     : std::array<float, 3>{1.0f, 0.0f, 0.0f};
     combMixGain = percent (p.combMix);
     combFeedback = std::min (percent (p.combFb), 0.98f);
 
@@ -190,9 +191,9 @@ void VocalFX::deriveStageValues() noexcept
 void VocalFX::stage (int index, float* left, float* right, int n) noexcept
 {
     using Stage = void (VocalFX::*) (float*, float*, int) noexcept;
-    static constexpr std::array<Stage, numStages> stages { &VocalFX::tune,  &VocalFX::ring,   &VocalFX::drive,
-                                                           &VocalFX::metal, &VocalFX::sweep,  &VocalFX::glitch,
-                                                           &VocalFX::tape };
+    static constexpr std::array<Stage, numStages> stages{&VocalFX::tune,  &VocalFX::ring,  &VocalFX::drive,
+                                                         &VocalFX::metal, &VocalFX::sweep, &VocalFX::glitch,
+                                                         &VocalFX::tape};
     if (index < 0 || index >= numStages || n < 1 || params == nullptr)
         return;
     (this->*stages[(size_t) index]) (left, right, n);

@@ -66,9 +66,9 @@ public:
 
     // Two-tap shifter.
     FloatRing tapRingL, tapRingR;
-    std::array<double, 2> tapDelay { 1.0, 1.0 };
-    std::array<double, 2> tapWindow { 1024.0, 2048.0 };
-    std::array<double, 2> tapPhase { 0.0, 0.0 };
+    std::array<double, 2> tapDelay{1.0, 1.0};
+    std::array<double, 2> tapWindow{1024.0, 2048.0};
+    std::array<double, 2> tapPhase{0.0, 0.0};
     float tapPeriodPitch = 150.0f;
 
     // Ring modulator.
@@ -78,16 +78,16 @@ public:
 
     // Drive.
     float driveLevel = 0.0f; // on/off ramp, the drive's tail
-    std::array<double, 2> drivePrev {};
+    std::array<double, 2> drivePrev{};
     bool drivePrimed = false;
     int crushCount = 0;
-    std::array<float, 2> crushHeld {};
+    std::array<float, 2> crushHeld{};
     float driveInLevel = 0.0f, driveOutLevel = 0.0f;
     float driveMatch = 1.0f;
 
     // Metal: root, third and fifth combs, left then right.
     std::array<FloatRing, 6> combRings;
-    std::array<float, 6> combDamp {};
+    std::array<float, 6> combDamp{};
 
     // Glitch.
     struct GlitchState
@@ -151,8 +151,8 @@ public:
     float tubeMakeup = 1.0f;
     int crushHold = 1;
     float crushLevels = 16384.0f;
-    std::array<double, 3> combDelay {}; // samples: root, third, fifth
-    std::array<float, 3> combWeight {};
+    std::array<double, 3> combDelay{}; // samples: root, third, fifth
+    std::array<float, 3> combWeight{};
     float combMixGain = 0.0f;
     float combFeedback = 0.0f;
     float filtResAmt = 0.0f;

@@ -8,7 +8,7 @@ namespace ostrel
 struct VocalFxParams
 {
     bool pitchOn = false;
-    float pitchSt = 0.0f;  // semitones
+    float pitchSt = 0.0f; // semitones
     float pitchMix = 100.0f;
     bool pitchKeep = true; // keep formants
     float pitchFmt = 0.0f; // semitones
@@ -52,57 +52,55 @@ struct VocalFxParams
     float tapeChance = 25.0f;
 };
 
-inline constexpr std::array<double, 5> kFilterBeats { 1.0, 2.0, 4.0, 8.0, 16.0 };
-inline constexpr std::array<double, 5> kGlitchSlotsPerBeat { 1.0, 2.0, 4.0, 8.0, 3.0 };
+inline constexpr std::array<double, 5> kFilterBeats{1.0, 2.0, 4.0, 8.0, 16.0};
+inline constexpr std::array<double, 5> kGlitchSlotsPerBeat{1.0, 2.0, 4.0, 8.0, 3.0};
 // Glitch repeat lengths in grid slots: 1/2, 1/4, 1/8.
-inline constexpr std::array<double, 3> divs { 0.5, 0.25, 0.125 };
-inline constexpr std::array<double, 4> kTapeBeats { 0.5, 1.0, 2.0, 4.0 };
+inline constexpr std::array<double, 3> divs{0.5, 0.25, 0.125};
+inline constexpr std::array<double, 4> kTapeBeats{0.5, 1.0, 2.0, 4.0};
 
-inline constexpr std::array<PlainField<VocalFxParams>, 37> kVocalFxFields { {
-    { "pitchOn", &VocalFxParams::pitchOn },
-    { "pitchSt", &VocalFxParams::pitchSt },
-    { "pitchMix", &VocalFxParams::pitchMix },
-    { "pitchKeep", &VocalFxParams::pitchKeep },
-    { "pitchFmt", &VocalFxParams::pitchFmt },
-    { "pitchTune", &VocalFxParams::pitchTune },
-    { "pitchSpeed", &VocalFxParams::pitchSpeed },
-    { "pitchInKey", &VocalFxParams::pitchInKey },
-    { "fixedLat", &VocalFxParams::fixedLat },
-    { "ringOn", &VocalFxParams::ringOn },
-    { "ringFollow", &VocalFxParams::ringFollow },
-    { "ringHz", &VocalFxParams::ringHz },
-    { "ringRatio", &VocalFxParams::ringRatio },
-    { "ringMix", &VocalFxParams::ringMix },
-    { "distOn", &VocalFxParams::distOn },
-    { "distType", &VocalFxParams::distType },
-    { "distDrive", &VocalFxParams::distDrive },
-    { "distMix", &VocalFxParams::distMix },
-    { "combOn", &VocalFxParams::combOn },
-    { "combOct", &VocalFxParams::combOct },
-    { "combFb", &VocalFxParams::combFb },
-    { "combMix", &VocalFxParams::combMix },
-    { "combChord", &VocalFxParams::combChord },
-    { "filtOn", &VocalFxParams::filtOn },
-    { "filtType", &VocalFxParams::filtType },
-    { "filtRate", &VocalFxParams::filtRate },
-    { "filtFreq", &VocalFxParams::filtFreq },
-    { "filtDepth", &VocalFxParams::filtDepth },
-    { "filtRes", &VocalFxParams::filtRes },
-    { "glitchOn", &VocalFxParams::glitchOn },
-    { "glitchRate", &VocalFxParams::glitchRate },
-    { "glitchDiv", &VocalFxParams::glitchDiv },
-    { "glitchChance", &VocalFxParams::glitchChance },
-    { "glitchRev", &VocalFxParams::glitchRev },
-    { "tapeOn", &VocalFxParams::tapeOn },
-    { "tapeLen", &VocalFxParams::tapeLen },
-    { "tapeChance", &VocalFxParams::tapeChance },
-} };
+inline constexpr std::array<PlainField<VocalFxParams>, 37> kVocalFxFields{{
+    {"pitchOn", &VocalFxParams::pitchOn},
+    {"pitchSt", &VocalFxParams::pitchSt},
+    {"pitchMix", &VocalFxParams::pitchMix},
+    {"pitchKeep", &VocalFxParams::pitchKeep},
+    {"pitchFmt", &VocalFxParams::pitchFmt},
+    {"pitchTune", &VocalFxParams::pitchTune},
+    {"pitchSpeed", &VocalFxParams::pitchSpeed},
+    {"pitchInKey", &VocalFxParams::pitchInKey},
+    {"fixedLat", &VocalFxParams::fixedLat},
+    {"ringOn", &VocalFxParams::ringOn},
+    {"ringFollow", &VocalFxParams::ringFollow},
+    {"ringHz", &VocalFxParams::ringHz},
+    {"ringRatio", &VocalFxParams::ringRatio},
+    {"ringMix", &VocalFxParams::ringMix},
+    {"distOn", &VocalFxParams::distOn},
+    {"distType", &VocalFxParams::distType},
+    {"distDrive", &VocalFxParams::distDrive},
+    {"distMix", &VocalFxParams::distMix},
+    {"combOn", &VocalFxParams::combOn},
+    {"combOct", &VocalFxParams::combOct},
+    {"combFb", &VocalFxParams::combFb},
+    {"combMix", &VocalFxParams::combMix},
+    {"combChord", &VocalFxParams::combChord},
+    {"filtOn", &VocalFxParams::filtOn},
+    {"filtType", &VocalFxParams::filtType},
+    {"filtRate", &VocalFxParams::filtRate},
+    {"filtFreq", &VocalFxParams::filtFreq},
+    {"filtDepth", &VocalFxParams::filtDepth},
+    {"filtRes", &VocalFxParams::filtRes},
+    {"glitchOn", &VocalFxParams::glitchOn},
+    {"glitchRate", &VocalFxParams::glitchRate},
+    {"glitchDiv", &VocalFxParams::glitchDiv},
+    {"glitchChance", &VocalFxParams::glitchChance},
+    {"glitchRev", &VocalFxParams::glitchRev},
+    {"tapeOn", &VocalFxParams::tapeOn},
+    {"tapeLen", &VocalFxParams::tapeLen},
+    {"tapeChance", &VocalFxParams::tapeChance},
+}};
 
 // The lead record from the plain values of kVocalFxFields, in their order.
 inline VocalFxParams vocalFxParamsFrom (std::span<const float, kVocalFxFields.size()> plainValues) noexcept
 {
-    VocalFxParams p;
-    assignPlainFields (p, kVocalFxFields, plainValues);
-    return p;
+    return recordFrom (kVocalFxFields, plainValues);
 }
 } // namespace ostrel

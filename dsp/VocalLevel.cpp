@@ -34,7 +34,7 @@ double decibels (double power) noexcept
 
 void keepFinite (double& value, double rest) noexcept
 {
-    if (! std::isfinite (value))
+    if (!std::isfinite (value))
         value = rest;
 }
 } // namespace
@@ -43,11 +43,30 @@ void VocalLevel::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
     const auto c = [newSampleRate] (double seconds) { return onePole (seconds, newSampleRate); };
-    k = { c (0.3),    c (0.05),   c (0.4),    c (4.0),    c (0.04),   c (0.35),
-          c (0.12),   c (0.01),   c (0.008),  c (0.18),   c (0.008),  c (0.4),
-          c (0.12),   c (0.0001), c (0.05),   c (0.0002), c (0.05),   c (0.4),
-          c (6.0),    c (0.4),    c (2.0),    (float) (1.0 / (0.02 * newSampleRate)),
-          (int) (1.5 * newSampleRate), (int) (2.0 * newSampleRate) };
+    k.slowSquare = c (0.3);
+    k.fastSquare = c (0.05);
+    k.referenceEarly = c (0.4);
+    k.referenceSettled = c (4.0);
+    k.rideFall = c (0.04);
+    k.rideRise = c (0.35);
+    k.rideReturn = c (0.12);
+    k.compressorLevel = c (0.01);
+    k.stage1Rise = c (0.008);
+    k.stage1Fall = c (0.18);
+    k.stage2Rise = c (0.008);
+    k.stage2Fall = c (0.4);
+    k.fingerprint = c (0.12);
+    k.followRise = c (0.0001);
+    k.followFall = c (0.05);
+    k.reductionRise = c (0.0002);
+    k.reductionFall = c (0.05);
+    k.makeupTrackEarly = c (0.4);
+    k.makeupTrackSettled = c (6.0);
+    k.makeupGainEarly = c (0.4);
+    k.makeupGainSettled = c (2.0);
+    k.rampStep = (float) (1.0 / (0.02 * newSampleRate));
+    k.referenceEarlyUpdates = (int) (1.5 * newSampleRate);
+    k.makeupEarlyUpdates = (int) (2.0 * newSampleRate);
 
     const auto bandEdge = std::min (0.45 * newSampleRate, 2000.0);
     deEssBand[0].setHighPass (bandEdge, newSampleRate, 0.7071);
@@ -71,7 +90,7 @@ void VocalLevel::clearRunning() noexcept
     compressorSquare = stage1 = stage2 = 0.0;
     fingerprint = fingerprintUsed = 0.0;
     fingerprintCountdown = 0;
-    fingerprintLeft = fingerprintRight = Biquad {};
+    fingerprintLeft = fingerprintRight = Biquad{};
     for (auto& section : deEssBand)
         section.clear();
     followBand = followSignal = deEssReduction = 0.0;
@@ -126,7 +145,8 @@ void VocalLevel::liftPresence (double& left, double& right, double levelDb, doub
 
     // Before any reference is learned there is no level above it to lift for.
     const auto aboveReference = hasReference() ? std::max (levelDb - reference, 0.0) : 0.0;
-    const auto target = lift * std::min (6.0, 0.3 * std::max (-ride, 0.0) + 0.5 * (stage1 + stage2) + 0.25 * aboveReference);
+    const auto target =
+        lift * std::min (6.0, 0.3 * std::max (-ride, 0.0) + 0.5 * (stage1 + stage2) + 0.25 * aboveReference);
     follow (fingerprint, target, k.fingerprint);
 
     if (--fingerprintCountdown <= 0)
@@ -177,7 +197,7 @@ void VocalLevel::process (float* left, float* right, int n, const LevelParams& p
     if (n <= 0)
         return;
 
-    if (! p.on && rampLevel <= 0.0f)
+    if (!p.on && rampLevel <= 0.0f)
     {
         if (gainOut != nullptr)
             std::fill (gainOut, gainOut + n, 1.0f);
@@ -213,7 +233,7 @@ void VocalLevel::process (float* left, float* right, int n, const LevelParams& p
 
         const auto referenceBefore = reference;
         const auto referenceWasSet = referenceBefore > unsetBelow;
-        if (slowDb > -50.0 && (! referenceWasSet || slowDb > referenceBefore - 12.0))
+        if (slowDb > -50.0 && (!referenceWasSet || slowDb > referenceBefore - 12.0))
         {
             if (referenceWasSet)
                 follow (reference, slowDb,
@@ -227,7 +247,7 @@ void VocalLevel::process (float* left, float* right, int n, const LevelParams& p
 
         if (rideRange <= 0.0)
             follow (ride, 0.0, k.rideReturn);
-        else if (! quiet && referenceWasSet)
+        else if (!quiet && referenceWasSet)
         {
             const auto target = std::clamp (reference - std::max (fastDb - 3.0, slowDb), -rideRange, rideRange);
             follow (ride, target, target < ride ? k.rideFall : k.rideRise);
@@ -241,7 +261,7 @@ void VocalLevel::process (float* left, float* right, int n, const LevelParams& p
         auto r = inR * gain;
         liftPresence (l, r, slowDb, lift);
         const auto deEssed = deEssGain (l, r, deEss);
-        if (! quiet)
+        if (!quiet)
             updateMakeup (mid, 0.5 * (l + r) * deEssed);
 
         const auto wet = deEssed * makeup;

@@ -50,8 +50,8 @@ private:
     void updateMakeup (double mid, double outputMid) noexcept;
 
     double sampleRate = 48000.0;
-    Coefficients k {};
-    std::array<Biquad, 3> deEssBand {};
+    Coefficients k{};
+    std::array<Biquad, 3> deEssBand{};
 
     float rampLevel = 0.0f;
     double slowSquare = 0.0, fastSquare = 0.0;

@@ -22,7 +22,7 @@ struct HarmonyVoiceSettings
 constexpr HarmonyVoiceSettings harmonyVoiceFrom (bool on, float levelPercent, float panPercent, float detuneCents,
                                                  float drift, float formantSemitones) noexcept
 {
-    return { on, levelPercent / 100.0f, panPercent / 100.0f, detuneCents, drift, formantSemitones };
+    return {on, levelPercent / 100.0f, panPercent / 100.0f, detuneCents, drift, formantSemitones};
 }
 
 // Singer characters.
@@ -49,12 +49,12 @@ constexpr SingerSettings singerSettingsFrom (float singer, float singSep, float 
                                              float hBal) noexcept
 {
     const auto character = (singer > -1.0e6f && singer < 1.0e6f) ? static_cast<int> (singer) : 0;
-    return { std::clamp (character, Singer::classic, Singer::synthetic), singSep / 100.0f, singExpr / 100.0f,
-             singBreath / 100.0f, hBal > 0.5f };
+    return {std::clamp (character, Singer::classic, Singer::synthetic), singSep / 100.0f, singExpr / 100.0f,
+            singBreath / 100.0f, hBal > 0.5f};
 }
 
 // Glide scale per arrangement: As set, Tight Pop, Soul / R&B, Gospel, Electronic, Cinematic, Minimal.
-inline constexpr std::array<double, 7> kArrGlide { 1.0, 0.75, 1.8, 1.0, 0.25, 2.0, 1.0 };
+inline constexpr std::array<double, 7> kArrGlide{1.0, 0.75, 1.8, 1.0, 0.25, 2.0, 1.0};
 
 // Per-sample glide coefficient of a harmony voice's note for the harmony glide in ms and the arrangement.
 inline double glideCoefficient (float hGlideMs, int arrange, double sampleRate) noexcept

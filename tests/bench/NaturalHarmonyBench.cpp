@@ -31,7 +31,7 @@ void naturalHarmony (benchmark::State& state)
     // Two seconds of a sung-like tone: a harmonic voice with a 5 Hz vibrato and its pitch track.
     const int length = 2 * (int) kRate;
     std::vector<float> voice ((size_t) length), pitch ((size_t) length), shifts (8 * (size_t) length);
-    constexpr float intervals[] { 4, 7, -12, 12, -5, 3, 9, -8 };
+    constexpr float intervals[]{4, 7, -12, 12, -5, 3, 9, -8};
     double phase = 0.0;
     for (int i = 0; i < length; ++i)
     {

@@ -32,11 +32,11 @@ TEST (Biquad, DesignsHaveTheirCookbookResponses)
     {
         const ostrel::Biquad& filter;
         double hz, db, tolerance;
-    } cases[] {
-        { lowPass, 1.0, 0.0, 0.01 },    { lowPass, 1000.0, -3.01, 0.02 },
-        { highPass, 10.0, -80.0, 1.0 }, { highPass, 1000.0, -3.01, 0.02 }, { highPass, 23000.0, 0.0, 0.01 },
-        { peaking, 3200.0, 6.0, 0.01 }, { peaking, 50.0, 0.0, 0.05 },      { peaking, 22000.0, 0.0, 0.2 },
-        { shelf, 50.0, 0.0, 0.01 },     { shelf, 23900.0, -9.0, 0.2 },
+    } cases[]{
+        {lowPass, 1.0, 0.0, 0.01},       {lowPass, 1000.0, -3.01, 0.02}, {highPass, 10.0, -80.0, 1.0},
+        {highPass, 1000.0, -3.01, 0.02}, {highPass, 23000.0, 0.0, 0.01}, {peaking, 3200.0, 6.0, 0.01},
+        {peaking, 50.0, 0.0, 0.05},      {peaking, 22000.0, 0.0, 0.2},   {shelf, 50.0, 0.0, 0.01},
+        {shelf, 23900.0, -9.0, 0.2},
     };
     for (const auto& c : cases)
         EXPECT_NEAR (gainDbAt (c.filter, c.hz), c.db, c.tolerance) << c.hz;
@@ -48,7 +48,7 @@ TEST (Biquad, FrequenciesAreHeldBetween10HzAnd045TimesTheRate)
     const struct
     {
         double asked, used;
-    } cases[] { { 2.0, 10.0 }, { -50.0, 10.0 }, { 30000.0, 0.45 * kRate }, { 0.45 * kRate, 0.45 * kRate } };
+    } cases[]{{2.0, 10.0}, {-50.0, 10.0}, {30000.0, 0.45 * kRate}, {0.45 * kRate, 0.45 * kRate}};
 
     for (const auto& c : cases)
     {

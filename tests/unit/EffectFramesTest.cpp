@@ -57,7 +57,7 @@ TEST (VocalFxFrame, PreparesItsRingsAndLatencyForTheRate)
     {
         double rate;
         int latency, grainRing, tapRing;
-    } cases[] { { 44100.0, 1537, 16384, 32768 }, { 48000.0, 1672, 16384, 32768 }, { 96000.0, 3327, 32768, 65536 } };
+    } cases[]{{44100.0, 1537, 16384, 32768}, {48000.0, 1672, 16384, 32768}, {96000.0, 3327, 32768, 65536}};
 
     for (const auto& c : cases)
     {
@@ -88,17 +88,17 @@ TEST (VocalFxFrame, IdleOnlyWithEveryStageOffAndNoFixedLatency)
         const char* name;
         Switch set;
         bool idle;
-    } cases[] {
-        { "defaults", [] (auto&) {}, true },
-        { "tune", [] (auto& p) { p.pitchOn = true; }, false },
-        { "ring", [] (auto& p) { p.ringOn = true; }, false },
-        { "drive", [] (auto& p) { p.distOn = true; }, false },
-        { "metal", [] (auto& p) { p.combOn = true; }, false },
-        { "sweep", [] (auto& p) { p.filtOn = true; }, false },
-        { "glitch", [] (auto& p) { p.glitchOn = true; }, false },
-        { "tape", [] (auto& p) { p.tapeOn = true; }, false },
+    } cases[]{
+        {"defaults", [] (auto&) {}, true},
+        {"tune", [] (auto& p) { p.pitchOn = true; }, false},
+        {"ring", [] (auto& p) { p.ringOn = true; }, false},
+        {"drive", [] (auto& p) { p.distOn = true; }, false},
+        {"metal", [] (auto& p) { p.combOn = true; }, false},
+        {"sweep", [] (auto& p) { p.filtOn = true; }, false},
+        {"glitch", [] (auto& p) { p.glitchOn = true; }, false},
+        {"tape", [] (auto& p) { p.tapeOn = true; }, false},
         // The fixed latency delays the lead in the tune stage, which must therefore keep running.
-        { "fixed latency", [] (auto& p) { p.fixedLat = true; }, false },
+        {"fixed latency", [] (auto& p) { p.fixedLat = true; }, false},
     };
 
     for (const auto& c : cases)
@@ -147,12 +147,24 @@ TEST (VocalFxFrame, DerivesItsChunkValues)
     EXPECT_EQ (drive100->fx.crushLevels, 8.0f);
 
     // Metal in C major, octave 0: root 36 (65.406 Hz), third 40, fifth 43; in C minor the third is 39.
-    auto major = derived ([] (LeadFx& l) { l.params.combOct = 0; l.fx.keyRoot = 0; l.fx.keyScale = 1; });
+    auto major = derived (
+        [] (LeadFx& l)
+        {
+            l.params.combOct = 0;
+            l.fx.keyRoot = 0;
+            l.fx.keyScale = 1;
+        });
     const auto delayOf = [] (int note) { return kRate / (double) (float) (440.0 * std::exp2 ((note - 69) / 12.0)); };
     EXPECT_NEAR (major->fx.combDelay[0], kRate / 65.406, 0.01);
     EXPECT_DOUBLE_EQ (major->fx.combDelay[1], delayOf (40));
     EXPECT_DOUBLE_EQ (major->fx.combDelay[2], delayOf (43));
-    auto minor = derived ([] (LeadFx& l) { l.params.combOct = 0; l.fx.keyRoot = 12; l.fx.keyScale = 0; });
+    auto minor = derived (
+        [] (LeadFx& l)
+        {
+            l.params.combOct = 0;
+            l.fx.keyRoot = 12;
+            l.fx.keyScale = 0;
+        });
     EXPECT_DOUBLE_EQ (minor->fx.combDelay[1], delayOf (39));
     EXPECT_EQ (minor->fx.combWeight[0], 1.0f);
     EXPECT_EQ (minor->fx.combWeight[1], 0.0f);
@@ -166,13 +178,23 @@ TEST (VocalFxFrame, DerivesItsChunkValues)
     tape->fx.beginChunk (kBlock);
     EXPECT_EQ (tape->fx.tapeBeats, 3.0);
 
-    auto shift = derived ([] (LeadFx& l) { l.params.pitchSt = 30.0f; l.params.pitchSpeed = 0.0f; });
+    auto shift = derived (
+        [] (LeadFx& l)
+        {
+            l.params.pitchSt = 30.0f;
+            l.params.pitchSpeed = 0.0f;
+        });
     EXPECT_DOUBLE_EQ (shift->fx.shiftRatio, 4.0);
     EXPECT_EQ (shift->fx.retuneCoeff, 1.0f);
     EXPECT_FLOAT_EQ (shift->fx.fadeStep, (float) (1.0 / (0.015 * kRate)));
 
     // The ring follows 150 Hz until a held pitch above 50 Hz is known.
-    auto ring = derived ([] (LeadFx& l) { l.params.ringFollow = true; l.params.ringRatio = 2.0f; });
+    auto ring = derived (
+        [] (LeadFx& l)
+        {
+            l.params.ringFollow = true;
+            l.params.ringRatio = 2.0f;
+        });
     EXPECT_EQ (ring->fx.ringHz, 300.0f);
     ring->fx.heldPitch = 220.0f;
     ring->chunk();
@@ -183,10 +205,10 @@ TEST (VocalFxFrame, DerivesItsChunkValues)
 TEST (VocalFxFrame, BeatClockRunsWhileTheHostIsStopped)
 {
     const auto beatsPerChunk = kBlock * 120.0 / 60.0 / kRate;
-    for (const bool idle : { true, false })
+    for (const bool idle : {true, false})
     {
         LeadFx lead;
-        lead.params.ringOn = ! idle;
+        lead.params.ringOn = !idle;
         for (int c = 0; c < 4; ++c)
         {
             lead.chunk();
@@ -263,11 +285,11 @@ TEST (SpaceFxFrame, IdleOnlyWithEverythingOffAndSilent)
     {
         const char* name;
         Switch set;
-    } busy[] {
-        { "leveller", [] (auto& p) { p.level.on = true; } }, { "tone", [] (auto& p) { p.toneOn = true; } },
-        { "double", [] (auto& p) { p.dblOn = true; } },      { "chorus", [] (auto& p) { p.choOn = true; } },
-        { "widen", [] (auto& p) { p.wdOn = true; } },        { "delay", [] (auto& p) { p.dlyOn = true; } },
-        { "reverb", [] (auto& p) { p.rvbOn = true; } },
+    } busy[]{
+        {"leveller", [] (auto& p) { p.level.on = true; }}, {"tone", [] (auto& p) { p.toneOn = true; }},
+        {"double", [] (auto& p) { p.dblOn = true; }},      {"chorus", [] (auto& p) { p.choOn = true; }},
+        {"widen", [] (auto& p) { p.wdOn = true; }},        {"delay", [] (auto& p) { p.dlyOn = true; }},
+        {"reverb", [] (auto& p) { p.rvbOn = true; }},
     };
 
     Space quiet;
@@ -290,12 +312,12 @@ TEST (SpaceFxFrame, SwitchedOffStagesRunOnUntilTheirFadesAndTailsEnd)
         const char* name;
         std::function<void (ostrel::FxParams&, bool)> set;
         double atLeast, atMost; // seconds until idle after switching off
-    } cases[] {
-        { "tone fade", [] (auto& p, bool on) { p.toneOn = on; }, 0.02, 0.03 },
-        { "widen fade", [] (auto& p, bool on) { p.wdOn = on; }, 0.02, 0.03 },
-        { "leveller ramp", [] (auto& p, bool on) { p.level.on = on; }, 0.02, 0.03 },
-        { "delay tail", [] (auto& p, bool on) { p.dlyOn = on; }, 0.02, 0.04 },
-        { "reverb tail", [] (auto& p, bool on) { p.rvbOn = on; }, 0.42, 0.44 },
+    } cases[]{
+        {"tone fade", [] (auto& p, bool on) { p.toneOn = on; }, 0.02, 0.03},
+        {"widen fade", [] (auto& p, bool on) { p.wdOn = on; }, 0.02, 0.03},
+        {"leveller ramp", [] (auto& p, bool on) { p.level.on = on; }, 0.02, 0.03},
+        {"delay tail", [] (auto& p, bool on) { p.dlyOn = on; }, 0.02, 0.04},
+        {"reverb tail", [] (auto& p, bool on) { p.rvbOn = on; }, 0.42, 0.44},
     };
 
     for (const auto& c : cases)
@@ -344,7 +366,7 @@ TEST (SpaceFxFrame, PrepareAndResetReturnToTheStartState)
 TEST (SpaceFxFrame, LevellerRunsOnChunksLongerThanItsGainBuffer)
 {
     Space space (64);
-    space.params.level = { true, 100.0f, 100.0f, 0.0f, 0.0f };
+    space.params.level = {true, 100.0f, 100.0f, 0.0f, 0.0f};
     space.fx.beginChunk (space.params, 120.0, 0.0, 4, false);
     std::vector<float> left ((size_t) kBlock, 0.0f), right ((size_t) kBlock, 0.0f);
     left.back() = right.back() = 0.5f;

@@ -31,7 +31,7 @@ template <typename Record, std::size_t N>
 void checkConversion (const std::array<ostrel::PlainField<Record>, N>& fields, float switchValue, bool switchOn,
                       float choiceValue, int choice)
 {
-    std::array<float, N> values {};
+    std::array<float, N> values{};
     for (std::size_t i = 0; i < N; ++i)
         values[i] = std::visit (
             [&] (auto member)
@@ -71,7 +71,7 @@ TEST (EffectRecords, SwitchesAreOnAboveOneHalfAndChoicesTruncate)
         bool on;
         float choiceValue;
         int choice;
-    } cases[] { { 0.5f, false, 2.99f, 2 }, { 0.51f, true, 3.0f, 3 }, { 0.0f, false, -1.5f, -1 }, { 1.0f, true, 0.0f, 0 } };
+    } cases[]{{0.5f, false, 2.99f, 2}, {0.51f, true, 3.0f, 3}, {0.0f, false, -1.5f, -1}, {1.0f, true, 0.0f, 0}};
 
     for (const auto& c : cases)
     {
@@ -83,9 +83,9 @@ TEST (EffectRecords, SwitchesAreOnAboveOneHalfAndChoicesTruncate)
 
 TEST (EffectRecords, SpaceRecordTakesTheLevellerTheKeyAndTheHeldPitch)
 {
-    std::array<float, ostrel::kFxFields.size()> fx {};
-    const std::array<float, ostrel::kLevelFields.size()> level { 1.0f, 60.0f, 40.0f, 20.0f, 10.0f };
-    const auto p = ostrel::fxParamsFrom (fx, level, { 9, 1 }, 220.0f);
+    std::array<float, ostrel::kFxFields.size()> fx{};
+    const std::array<float, ostrel::kLevelFields.size()> level{1.0f, 60.0f, 40.0f, 20.0f, 10.0f};
+    const auto p = ostrel::fxParamsFrom (fx, level, {9, 1}, 220.0f);
     EXPECT_TRUE (p.level.on);
     EXPECT_EQ (p.level.ride, 60.0f);
     EXPECT_EQ (p.level.dess, 10.0f);
@@ -169,8 +169,8 @@ std::string kindOf (juce::RangedAudioParameter& parameter)
 {
     if (dynamic_cast<juce::AudioParameterBool*> (&parameter) != nullptr)
         return "switch";
-    if (dynamic_cast<juce::AudioParameterChoice*> (&parameter) != nullptr
-        || dynamic_cast<juce::AudioParameterInt*> (&parameter) != nullptr)
+    if (dynamic_cast<juce::AudioParameterChoice*> (&parameter) != nullptr ||
+        dynamic_cast<juce::AudioParameterInt*> (&parameter) != nullptr)
         return "whole";
     return "plain";
 }

@@ -84,15 +84,15 @@ struct PitchCase
 
 TEST (NaturalHarmony, VoicesSingAtTheTargetPitchWithinTheSingersDetune)
 {
-    const PitchCase cases[] {
-        { "Synthetic +3rd", Singer::synthetic, 0, 4.0f, 220.0f, true },
-        { "Synthetic +5th", Singer::synthetic, 1, 7.0f, 220.0f, true },
-        { "Synthetic -oct", Singer::synthetic, 2, -12.0f, 220.0f, true },
-        { "Classic +3rd", Singer::classic, 1, 4.0f, 220.0f, true },
-        { "Classic -oct", Singer::classic, 4, -12.0f, 196.0f, true },
-        { "Studio +5th", Singer::studio, 3, 7.0f, 247.0f, true },
-        { "Natural +3rd", Singer::natural, 5, 4.0f, 220.0f, true },
-        { "Above 1000 Hz stays unshifted", Singer::classic, 0, 12.0f, 1200.0f, false },
+    const PitchCase cases[]{
+        {"Synthetic +3rd", Singer::synthetic, 0, 4.0f, 220.0f, true},
+        {"Synthetic +5th", Singer::synthetic, 1, 7.0f, 220.0f, true},
+        {"Synthetic -oct", Singer::synthetic, 2, -12.0f, 220.0f, true},
+        {"Classic +3rd", Singer::classic, 1, 4.0f, 220.0f, true},
+        {"Classic -oct", Singer::classic, 4, -12.0f, 196.0f, true},
+        {"Studio +5th", Singer::studio, 3, 7.0f, 247.0f, true},
+        {"Natural +3rd", Singer::natural, 5, 4.0f, 220.0f, true},
+        {"Above 1000 Hz stays unshifted", Singer::classic, 0, 12.0f, 1200.0f, false},
     };
 
     for (const auto& c : cases)
@@ -125,11 +125,11 @@ TEST (NaturalHarmony, PansByTheEqualPowerLaw)
         bool recordBalance;
         float pan;
         float effectivePan;
-    } cases[] {
-        { Singer::studio, false, -1.0f, -1.0f },  { Singer::studio, false, -0.5f, -0.5f },
-        { Singer::studio, false, 0.0f, 0.0f },    { Singer::natural, true, 0.7f, 0.7f },
-        { Singer::studio, false, 1.0f, 1.0f },    { Singer::classic, true, 0.5f, 0.65f }, // Classic widens by 1.3
-        { Singer::classic, true, 0.9f, 1.0f },
+    } cases[]{
+        {Singer::studio, false, -1.0f, -1.0f}, {Singer::studio, false, -0.5f, -0.5f},
+        {Singer::studio, false, 0.0f, 0.0f},   {Singer::natural, true, 0.7f, 0.7f},
+        {Singer::studio, false, 1.0f, 1.0f},   {Singer::classic, true, 0.5f, 0.65f}, // Classic widens by 1.3
+        {Singer::classic, true, 0.9f, 1.0f},
     };
 
     for (const auto& c : cases)
@@ -155,7 +155,7 @@ TEST (NaturalHarmony, FallsSilentAndIdleOnceEveryVoiceIsOff)
     EXPECT_TRUE (rig.harmony.isIdle());
 
     const auto tone = ostrel::test::harmonicTone (220.0, seconds (0.5), kRate);
-    Shifts shifts { 4.0f, 7.0f, -12.0f, kOff, kOff, kOff, kOff, kOff };
+    Shifts shifts{4.0f, 7.0f, -12.0f, kOff, kOff, kOff, kOff, kOff};
     for (int k = 0; k < 3; ++k)
         rig.voiceOn (k, 0.5f * (float) (k - 1));
     rig.render (tone, 220.0f, shifts);
@@ -172,7 +172,7 @@ TEST (NaturalHarmony, FallsSilentAndIdleOnceEveryVoiceIsOff)
     EXPECT_GT (ostrel::test::rms (rig.left.data(), kBlock), 0.001);
 
     int blocks = 1;
-    for (; blocks < seconds (1.0) / kBlock && ! rig.harmony.isIdle(); ++blocks)
+    for (; blocks < seconds (1.0) / kBlock && !rig.harmony.isIdle(); ++blocks)
         rig.render (block, 220.0f, shifts);
     EXPECT_TRUE (rig.harmony.isIdle());
     EXPECT_LT (blocks * kBlock, seconds (0.7));
@@ -262,8 +262,8 @@ TEST (NaturalHarmony, NonFiniteOrHugeInputNeverReachesTheOutput)
         voice[i] = (i % 3 == 0) ? kOff : (i % 3 == 1) ? inf : 1.0e30f;
 
     std::vector<float> pitch (voice.size()), shifts (8 * voice.size()), l (voice.size()), r (voice.size());
-    const float pitches[] { 220.0f, kOff, inf, -5.0f, 1.0e9f, 0.0f };
-    const float wild[] { 4.0f, kOff, inf, -inf, 1.0e9f, -7.0f, 12.0f, 3.0f };
+    const float pitches[]{220.0f, kOff, inf, -5.0f, 1.0e9f, 0.0f};
+    const float wild[]{4.0f, kOff, inf, -inf, 1.0e9f, -7.0f, 12.0f, 3.0f};
     for (size_t i = 0; i < voice.size(); ++i)
     {
         pitch[i] = pitches[(i / 300) % 6];

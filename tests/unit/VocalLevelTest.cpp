@@ -33,7 +33,7 @@ std::vector<float> sine (double hz, double levelDb, double seconds)
 // Every gain from first on is exactly 1.
 bool allUnity (const std::vector<float>& gains, size_t first = 0)
 {
-    return std::all_of (gains.begin() + (long) first, gains.end(), [] (float g) { return ! (g < 1.0f) && ! (g > 1.0f); });
+    return std::all_of (gains.begin() + (long) first, gains.end(), [] (float g) { return !(g < 1.0f) && !(g > 1.0f); });
 }
 
 struct Leveller
@@ -71,7 +71,7 @@ struct Leveller
 TEST (VocalLevel, OffLeavesTheAudioAndReportsUnityGain)
 {
     Leveller l;
-    l.params = { false, 100.0f, 100.0f, 100.0f, 100.0f };
+    l.params = {false, 100.0f, 100.0f, 100.0f, 100.0f};
     const auto x = sine (300.0, -12.0, 0.2);
     l.run (x);
     EXPECT_EQ (l.left, x);
@@ -171,10 +171,10 @@ TEST (VocalLevel, QuietSignalsNeverSetTheReferenceAndALearnedOneIsKept)
 TEST (VocalLevel, NonFiniteAndHugeInputGiveFiniteOutput)
 {
     Leveller l;
-    l.params = { true, 100.0f, 100.0f, 100.0f, 100.0f };
+    l.params = {true, 100.0f, 100.0f, 100.0f, 100.0f};
     auto x = sine (3000.0, -10.0, 1.0);
-    const float wild[] { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1.0e30f,
-                         -3.0e38f };
+    const float wild[]{std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1.0e30f,
+                       -3.0e38f};
     for (size_t i = 0; i < x.size(); i += 50)
         x[i] = wild[(i / 50) % 4];
     l.run (x);
