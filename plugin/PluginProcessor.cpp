@@ -88,27 +88,7 @@ const juce::String OstrelProcessor::getName() const
     return isMidiBuild() ? "Ostrel MIDI" : "Ostrel";
 }
 
-void OstrelProcessor::prepareToPlay (double, int samplesPerBlock)
-{
-    chunkSize = juce::jmax (1, samplesPerBlock);
-}
-
 void OstrelProcessor::releaseResources() {}
-
-void OstrelProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    juce::ScopedNoDenormals noDenormals;
-
-    // Audio passes through until the engine stages are in place; only the main output is kept.
-    const auto mainOut = getChannelCountOfBus (false, 0);
-    for (int ch = mainOut; ch < buffer.getNumChannels(); ++ch)
-        buffer.clear (ch, 0, buffer.getNumSamples());
-}
-
-double OstrelProcessor::getTailLengthSeconds() const
-{
-    return 0.0;
-}
 
 bool OstrelProcessor::acceptsMidi() const
 {
@@ -159,22 +139,6 @@ const juce::String OstrelProcessor::getProgramName (int)
 
 void OstrelProcessor::changeProgramName (int, const juce::String&) {}
 
-void OstrelProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    if (auto xml = valueTreeState.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void OstrelProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName (valueTreeState.state.getType()))
-        return;
-
-    valueTreeState.replaceState (juce::ValueTree::fromXml (*xml));
-    stateChanged.store (true);
-}
-
 bool OstrelProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
 {
     const auto& mainOut = layout.getMainOutputChannelSet();
@@ -189,9 +153,3 @@ bool OstrelProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
     return true;
 }
 
-void OstrelProcessor::parameterChanged (const juce::String&, float)
-{
-    stateChanged.store (true);
-}
-
-void OstrelProcessor::timerCallback() {}
