@@ -40,6 +40,7 @@ void PitchTracker::reset() noexcept
     unvoicedBlocks = 100;
     freshPitch = true;
     candidate = 0.0f;
+    blockPitch = 0.0f;
     blockCounter = 0;
     energy = energyHigh = energyLow = 0.0;
 }

@@ -17,6 +17,7 @@ void QuickAnalysis::beginBlock (bool requested, int publishedState) noexcept
     all.fill (0.0f);
     bass.fill (0.0f);
     sungHist.fill (0.0f);
+    progress = 0.0f;
     state = running;
 }
 

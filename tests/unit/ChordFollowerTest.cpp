@@ -1,7 +1,7 @@
 // Chord following of the song: recognition, hysteresis and confidence.
 #include "dsp/analysis/ChordFollower.h"
 #include "dsp/analysis/ChordTypes.h"
-#include "tests/support/AnalysisHarness.h"
+#include "tests/support/EngineHarness.h"
 #include "tests/support/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -33,30 +33,30 @@ TEST (ChordFollower, SidechainTriadsAreNamedWithRootAndType)
     };
     for (const auto& c : cases)
     {
-        AnalysisHarness h (kRate);
+        EngineHarness h (kRate);
         const auto song = triad (kRate, c.a, c.b, c.c, 3 * 2048 / kRate);
         const auto voice = silence (kRate, 3 * 2048 / kRate);
         h.run (voice, song);
-        ASSERT_TRUE (h.spectral().songPresent) << c.name;
-        EXPECT_EQ (h.chordRoot(), c.root) << c.name;
-        EXPECT_EQ (h.chord().type, c.type) << c.name;
-        EXPECT_STREQ (ostrel::kChords[(size_t) h.chord().type].suffix, ostrel::kChords[(size_t) c.type].suffix);
+        ASSERT_TRUE (h.e.songPresent.load()) << c.name;
+        EXPECT_EQ (h.e.chordRoot.load(), c.root) << c.name;
+        EXPECT_EQ (h.e.chordType.load(), c.type) << c.name;
+        EXPECT_STREQ (ostrel::kChords[(size_t) h.e.chordType.load()].suffix, ostrel::kChords[(size_t) c.type].suffix);
     }
 }
 
 TEST (ChordFollower, NoSongPublishesNoChordButKeepsTheLastOne)
 {
-    AnalysisHarness h (kRate);
+    EngineHarness h (kRate);
     const auto song = triad (kRate, 48, 52, 55, 3 * 2048 / kRate);
     h.run (silence (kRate, 3 * 2048 / kRate), song);
-    ASSERT_EQ (h.chordRoot(), 0);
-    const float confidence = h.chord().confidence;
+    ASSERT_EQ (h.e.chordRoot.load(), 0);
+    const float confidence = h.e.chordConf.load();
     // The song stops (the sidechain is gone): no chord is shown, the follower keeps C and its confidence.
     h.run (silence (kRate, 3 * 2048 / kRate));
-    EXPECT_FALSE (h.spectral().songPresent);
-    EXPECT_EQ (h.chordRoot(), -1);
-    EXPECT_EQ (h.chord().root, 0);
-    EXPECT_FLOAT_EQ (h.chord().confidence, confidence);
+    EXPECT_FALSE (h.e.songPresent.load());
+    EXPECT_EQ (h.e.chordRoot.load(), -1);
+    EXPECT_EQ (h.analysis.chords.root, 0);
+    EXPECT_FLOAT_EQ (h.e.chordConf.load(), confidence);
 }
 
 TEST (ChordFollower, ConfidenceMovesThirtyPercentPerHop)

@@ -3,7 +3,7 @@
 #include "dsp/analysis/KeyScoring.h"
 #include "dsp/PitchClass.h"
 #include "dsp/analysis/Scales.h"
-#include "tests/support/AnalysisHarness.h"
+#include "tests/support/EngineHarness.h"
 #include "tests/support/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -228,14 +228,29 @@ TEST (KeyDetector, KnownKeyYieldsOnlyToASustainedChallenger)
 
 TEST (KeyDetector, SungMelodyWithoutSongFindsItsKey)
 {
-    AnalysisHarness h (kRate);
-    h.keyHold = 0;
+    EngineHarness h (kRate);
+    h.params.keyHold = 0;
     const std::vector<int> phrase { 60, 64, 67, 64, 60, 62, 64, 65, 67, 69, 67, 65, 64, 62, 60, 59, 60, 67, 72, 67 };
     const auto sung = melody (kRate, phrase, 0.25);
     for (int i = 0; i < 2; ++i)
         h.run (sung);
-    EXPECT_EQ (h.key().keyState, KeyDetector::keyKnown);
-    EXPECT_EQ (h.key().keyRoot, 0);
-    EXPECT_EQ (h.key().keyMinor, 0);
+    EXPECT_EQ (h.e.keyState.load(), KeyDetector::keyKnown);
+    EXPECT_EQ (h.e.keyRoot.load(), 0);
+    EXPECT_EQ (h.e.keyMinor.load(), 0);
+    EXPECT_EQ (h.e.provRoot.load(), -1);
+    EXPECT_GT (h.e.keyConf.load(), 0.22f);
+
+    // The audio guard's reset keeps the key: the next hop still publishes it.
+    h.e.reset();
+    h.run (silence (kRate, 2048 / kRate));
+    EXPECT_EQ (h.e.keyState.load(), KeyDetector::keyKnown);
+    EXPECT_EQ (h.e.keyRoot.load(), 0);
+
+    // A relearn request is taken at the next hop.
+    h.e.keyRelearn = true;
+    h.run (silence (kRate, 2048 / kRate));
+    EXPECT_FALSE (h.e.keyRelearn.load());
+    EXPECT_EQ (h.e.keyState.load(), KeyDetector::noKey);
+    EXPECT_EQ (h.e.keyRoot.load(), 0);
 }
 } // namespace

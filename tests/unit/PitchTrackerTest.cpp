@@ -1,5 +1,5 @@
 // Pitch tracking on synthetic voices at the common sample rates.
-#include "tests/support/AnalysisHarness.h"
+#include "tests/support/EngineHarness.h"
 #include "tests/support/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ TEST (PitchTracker, SteadyTonesAreConfirmedAccuratelyWithinAFewBlocks)
         for (double hz : { 82.0, 220.0, 440.0, 880.0 })
             for (bool pulse : { false, true })
             {
-                AnalysisHarness h (rate);
+                EngineHarness h (rate);
                 const auto voice = pulse ? vowel (rate, hz, 0.15) : sine (rate, hz, 0.15, 0.3f);
                 int confirmedAt = -1;
                 h.run (voice, {}, [&] {
@@ -59,7 +59,7 @@ TEST (PitchTracker, NewPhraseNeedsTwoAgreeingBlocks)
 {
     for (double rate : kRates)
     {
-        AnalysisHarness h (rate);
+        EngineHarness h (rate);
         h.run (vowel (rate, 220.0, 0.3));
         ASSERT_NEAR (h.heldPitchHz(), 220.0, 1.0);
 
@@ -91,7 +91,7 @@ TEST (PitchTracker, OctaveJumpInsideAPhraseIsHeldForSixBlocks)
 {
     for (double rate : kRates)
     {
-        AnalysisHarness h (rate);
+        EngineHarness h (rate);
         h.run (vowel (rate, 220.0, 0.3));
         std::vector<float> held, raw;
         h.run (vowel (rate, 440.0, 0.3), {}, [&] {
@@ -117,7 +117,7 @@ TEST (PitchTracker, OctaveJumpInsideAPhraseIsHeldForSixBlocks)
 
 TEST (PitchTracker, QuietBlocksPublishNoPitchAndNoConfidence)
 {
-    AnalysisHarness h (48000.0);
+    EngineHarness h (48000.0);
     h.run (vowel (48000.0, 220.0, 0.3));
     ASSERT_GT (h.heldPitchHz(), 0.0f);
     // rms 0.001 is below the 0.0015 silence floor even though the tone is perfectly periodic.
@@ -132,7 +132,7 @@ TEST (PitchTracker, StrongSibilanceCountsAsUnvoiced)
 {
     for (double rate : kRates)
     {
-        AnalysisHarness h (rate);
+        EngineHarness h (rate);
         const auto voice = mix ({ sine (rate, 220.0, 0.4, 0.1f), sine (rate, 7000.0, 0.4, 0.2f) });
         h.run (voice);
         SCOPED_TRACE (rate);
@@ -146,7 +146,7 @@ TEST (PitchTracker, StrongSibilanceCountsAsUnvoiced)
 
 TEST (PitchTracker, AcceptedNotesFeedTheSungNoteHistogram)
 {
-    AnalysisHarness h (48000.0);
+    EngineHarness h (48000.0);
     // Stops before the first hop, which would take the histogram.
     h.run (vowel (48000.0, ostrel::test::noteHz (64), 0.04));
     ostrel::PitchTracker& tracker = h.analysis.pitch;

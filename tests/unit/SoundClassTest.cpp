@@ -1,5 +1,5 @@
 // Sound classes of synthetic vowels, hums, noise bursts and onsets, and the lane triggers.
-#include "tests/support/AnalysisHarness.h"
+#include "tests/support/EngineHarness.h"
 #include "tests/support/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ TEST (SoundClasses, SteadySignalsSettleOnTheirClass)
     };
     for (const auto& c : cases)
     {
-        AnalysisHarness h (kRate);
+        EngineHarness h (kRate);
         // A loud vowel first sets the running maximum, as a singer's phrase would.
         h.run (vowel (kRate, 220.0, 0.3, 0.3f));
         h.run (c.signal);
@@ -43,7 +43,7 @@ TEST (SoundClasses, SteadySignalsSettleOnTheirClass)
 
 TEST (SoundClasses, OnsetMakesAPlosiveAndFiresItsLaneOnce)
 {
-    AnalysisHarness h (kRate);
+    EngineHarness h (kRate);
     h.run (silence (kRate, 0.1));
     int onsets = 0;
     float peakPlosive = 0.0f;
@@ -62,16 +62,19 @@ TEST (SoundClasses, OnsetMakesAPlosiveAndFiresItsLaneOnce)
 
 TEST (SoundClasses, SilenceKeepsTheLastProbabilities)
 {
-    AnalysisHarness h (kRate);
+    EngineHarness h (kRate);
     h.run (whiteNoise (kRate, 60 * 256 / kRate, 0.3f)); // ends on a block boundary
-    const auto before = h.analysis.classes.smoothed;
+    const auto published = [&h] {
+        return std::array { h.classProb (0), h.classProb (1), h.classProb (2), h.classProb (3) };
+    };
+    const auto before = published();
     h.run (silence (kRate, 0.3));
-    EXPECT_EQ (h.analysis.classes.smoothed, before);
+    EXPECT_EQ (published(), before);
 }
 
 TEST (SoundClasses, HeldVowelFiresItsLaneOnlyAfterFallingBack)
 {
-    AnalysisHarness h (kRate);
+    EngineHarness h (kRate);
     // Start from a sibilant so that the vowel has to rise through the trigger level.
     h.run (whiteNoise (kRate, 0.2, 0.3f));
     int vowelFires = 0;

@@ -1,5 +1,6 @@
 // Spectra, chroma and clarity of the analysis hop.
-#include "tests/support/AnalysisHarness.h"
+#include "tests/support/EngineHarness.h"
+#include "tests/support/RealTimeCounters.h"
 #include "tests/support/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,36 @@ TEST (SpectralAnalysis, SpectrumHasTheUnnormalisedScale)
         EXPECT_NEAR (s.specIn[(size_t) bandOf (hz)], 20.0f * std::log10 (2.0f * amplitude), 0.05f) << amplitude;
         EXPECT_NEAR (s.specOut[(size_t) bandOf (hz)], 20.0f * std::log10 (2.0f * amplitude), 0.05f) << amplitude;
     }
+}
+
+// The FFT engine must not allocate on the audio thread (JUCE's FFTW plans do, once per transform).
+TEST (SpectralAnalysis, HopNeverAllocatesOrLocks)
+{
+    ostrel::SpectralAnalysis s;
+    s.prepare (kRate);
+    const auto voice = sine (kRate, 440.0, 3 * kHop / kRate, 0.3f);
+    ostrel::test::RealTimeCounts counts;
+    {
+        ostrel::test::RealTimeWatch watch;
+        runHops (s, voice, &voice);
+        counts = watch.counts();
+    }
+    EXPECT_TRUE (counts.clean()) << counts.allocations << " allocations, " << counts.locks << " locks";
+    EXPECT_TRUE (s.songPresent);
+}
+
+// What the engine publishes after its hops: the spectra and the song's presence.
+TEST (SpectralAnalysis, EnginePublishesTheSpectra)
+{
+    EngineHarness h (kRate);
+    const double hz = 64 * kRate / 4096;
+    const auto voice = sine (kRate, hz, 3 * kHop / kRate, 0.5f);
+    h.run (voice, voice);
+    EXPECT_NEAR (h.e.specIn[(size_t) bandOf (hz)].load(), 0.0f, 0.05f);
+    EXPECT_TRUE (h.e.songPresent.load());
+    h.run (voice);
+    EXPECT_FALSE (h.e.songPresent.load());
+    EXPECT_EQ (h.e.chordRoot.load(), -1);
 }
 
 TEST (SpectralAnalysis, SilenceLetsTheSpectrumFallSixDbPerHop)
