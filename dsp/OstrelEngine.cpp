@@ -200,7 +200,7 @@ void OstrelEngine::analysisBlock (const EngineParams& params)
 {
     const int stateBefore = learnState.load();
     analysis.runBlock (learnRequest.exchange (false), stateBefore, std::span<const float, numLanes> (params.sens),
-                       { songStats, songBar, songRec.load(), hostPlaying ? position : -1.0, beatsPerBarUse });
+                       {songStats, songBar, songRec.load(), hostPlaying ? position : -1.0, beatsPerBarUse});
 
     heldPitchHz.store (analysis.pitch.heldPitchHz);
     pitchConf.store (analysis.pitch.pitchConf);

@@ -1,7 +1,7 @@
 #include "dsp/analysis/ChordFollower.h"
 
-#include "dsp/analysis/ChordTypes.h"
 #include "dsp/PitchClass.h"
+#include "dsp/analysis/ChordTypes.h"
 #include "dsp/analysis/Scales.h"
 
 #include <algorithm>

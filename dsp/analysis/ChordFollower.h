@@ -27,12 +27,12 @@ public:
     // Adds 0.25 / tone count to each tone of the current chord (the key detector's all-notes input).
     void addChordTones (PitchHistogram& all) const noexcept;
 
-    int root = -1;  // -1 until a chord was heard; kept when the song stops
-    int type = 0;   // index into kChords
+    int root = -1; // -1 until a chord was heard; kept when the song stops
+    int type = 0;  // index into kChords
     float confidence = 0.0f;
 
 private:
-    PitchHistogram smoothChroma {}, smoothBass {};
+    PitchHistogram smoothChroma{}, smoothBass{};
     int candidateRoot = -1, candidateType = 0, candidateCount = 0;
 };
 

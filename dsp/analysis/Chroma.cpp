@@ -1,7 +1,7 @@
 #include "dsp/analysis/Chroma.h"
 
+#include "dsp/DspMath.h"
 #include "dsp/PitchClass.h"
-#include "dsp/analysis/NoteFrequency.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,9 +33,9 @@ void spectrumToChroma (const float* mag, double sr, Chroma& out) noexcept
     out.bass.fill (0.0f);
     out.usable = 0.0f;
 
-    const int lo = std::max (2, (int) (143360.0 / sr));          // 35 Hz
-    const int hi = std::min (2046, (int) (8192000.0 / sr));      // 2000 Hz
-    const int bassTop = (int) (1228800.0 / sr);                   // 300 Hz
+    const int lo = std::max (2, (int) (143360.0 / sr));     // 35 Hz
+    const int hi = std::min (2046, (int) (8192000.0 / sr)); // 2000 Hz
+    const int bassTop = (int) (1228800.0 / sr);             // 300 Hz
     if (lo > hi)
         return;
 
@@ -49,13 +49,13 @@ void spectrumToChroma (const float* mag, double sr, Chroma& out) noexcept
 
     for (int k = lo; k <= hi; ++k)
     {
-        if (mag[k] < 0.003f * largest || ! isLocalPeak (mag, k))
+        if (mag[k] < 0.003f * largest || !isLocalPeak (mag, k))
             continue;
         const double kf = refinedBin (mag, k);
         const double f = kf * binHz;
         if (f < 35.0)
             continue;
-        const double note = midiNoteOf (f);
+        const double note = noteOf (f);
         const double nearest = std::round (note);
         const double w = 1.0 - 1.6 * std::abs (note - nearest);
         if (w <= 0.0)
@@ -77,7 +77,7 @@ void spectrumToChroma (const float* mag, double sr, Chroma& out) noexcept
             if (mag[k] > 0.35f * bassMax && isLocalPeak (mag, k))
             {
                 const double f = refinedBin (mag, k) * binHz;
-                out.bass[(size_t) pitchClass ((int) std::lround (midiNoteOf (f)))] = 1.0f;
+                out.bass[(size_t) pitchClass ((int) std::lround (noteOf (f)))] = 1.0f;
                 break;
             }
         }

@@ -9,8 +9,8 @@ namespace ostrel
 // peak below 300 Hz, usable > 0.5 means the spectrum held enough tonal energy to rely on.
 struct Chroma
 {
-    std::array<float, 12> chroma {};
-    std::array<float, 12> bass {};
+    std::array<float, 12> chroma{};
+    std::array<float, 12> bass{};
     float usable = 0.0f;
 
     bool isUsable() const noexcept { return usable > 0.5f; }

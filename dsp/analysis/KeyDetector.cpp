@@ -22,7 +22,8 @@ void addScaled (PitchHistogram& h, const std::array<float, 12>& values, float fa
 }
 
 // Long histogram: its own decay plus what the short one gained this hop.
-void accumulateLong (PitchHistogram& longer, const PitchHistogram& now, const PitchHistogram& before, float decay) noexcept
+void accumulateLong (PitchHistogram& longer, const PitchHistogram& now, const PitchHistogram& before,
+                     float decay) noexcept
 {
     for (size_t i = 0; i < 12; ++i)
         longer[i] = longer[i] * decay + (now[i] - before[i]);
@@ -37,8 +38,8 @@ void KeyDetector::prepare (double sampleRate) noexcept
     decay60 = std::exp (-hop / 60.0f);
 }
 
-void KeyDetector::runHop (SungNotes& sung, const Chroma& voice, const Chroma* song, ChordFollower& chords,
-                          float follow, bool relearn, int keyHold) noexcept
+void KeyDetector::runHop (SungNotes& sung, const Chroma& voice, const Chroma* song, ChordFollower& chords, float follow,
+                          bool relearn, int keyHold) noexcept
 {
     scale (all10, decay10);
     scale (bass10, decay10);
@@ -123,7 +124,7 @@ void KeyDetector::runHop (SungNotes& sung, const Chroma& voice, const Chroma* so
         }
         if (provRoot >= 0)
             trackProvisionalScale();
-        if (! locked && evidence >= 2.5f && c >= 0.22f)
+        if (!locked && evidence >= 2.5f && c >= 0.22f)
             outcome = challenge (choice, candidateShown);
         else
         {
@@ -195,15 +196,15 @@ void KeyDetector::lockTest (int keyHold) noexcept
     if (keyHold != 1)
         return;
     const KeyChoice longTerm = bestKey (all60, sung60, bass60);
-    if (isKey (longTerm) && longTerm.best - longTerm.second >= (fast() ? 0.06 : 0.12)
-        && evidence >= (fast() ? 8.0f : 12.0f) && agreeSeconds >= (fast() ? 4.0f : 8.0f))
+    if (isKey (longTerm) && longTerm.best - longTerm.second >= (fast() ? 0.06 : 0.12) &&
+        evidence >= (fast() ? 8.0f : 12.0f) && agreeSeconds >= (fast() ? 4.0f : 8.0f))
         locked = true;
 }
 
 void KeyDetector::relearnKey() noexcept
 {
     known = locked = false;
-    for (auto* h : { &all10, &bass10, &sung10, &all60, &bass60, &sung60 })
+    for (auto* h : {&all10, &bass10, &sung10, &all60, &bass60, &sung60})
         h->fill (0.0f);
     evidence = agreeSeconds = challengeSeconds = songSeconds = 0.0f;
     challengerRoot = -1;
@@ -219,7 +220,7 @@ void KeyDetector::trackProvisionalScale() noexcept
     auto& newest = history[(size_t) ((historyIndex + 7) % 8)];
     if (mask != newest.mask)
     {
-        history[(size_t) historyIndex] = { mask, clock };
+        history[(size_t) historyIndex] = {mask, clock};
         historyIndex = (historyIndex + 1) % 8;
     }
     else

@@ -15,7 +15,12 @@ namespace ostrel
 class KeyDetector
 {
 public:
-    enum State : int { noKey = 0, keyKnown = 1, keyLocked = 2 };
+    enum State : int
+    {
+        noKey = 0,
+        keyKnown = 1,
+        keyLocked = 2
+    };
 
     KeyDetector() noexcept { prepare (48000.0); }
     void prepare (double sampleRate) noexcept;
@@ -26,7 +31,7 @@ public:
     void runHop (SungNotes& sung, const Chroma& voice, const Chroma* song, ChordFollower& chords, float follow,
                  bool relearn, int keyHold) noexcept;
 
-    KeyContext context() const noexcept { return { known, keyRoot, keyMinor != 0 }; }
+    KeyContext context() const noexcept { return {known, keyRoot, keyMinor != 0}; }
 
     // Published after every hop.
     int keyRoot = 5;
@@ -48,7 +53,12 @@ private:
         double time = -100.0;
     };
 
-    enum class Outcome { noKeyYet, lockTest, locked };
+    enum class Outcome
+    {
+        noKeyYet,
+        lockTest,
+        locked
+    };
 
     void relearnKey() noexcept;
     Outcome challenge (const KeyChoice& choice, float& candidateShown) noexcept;
@@ -60,14 +70,14 @@ private:
 
     float hop = 2048.0f / 48000.0f;
     float decay10 = 1.0f, decay30 = 1.0f, decay60 = 1.0f;
-    PitchHistogram all10 {}, bass10 {}, sung10 {}, all60 {}, bass60 {}, sung60 {};
+    PitchHistogram all10{}, bass10{}, sung10{}, all60{}, bass60{}, sung60{};
     float evidence = 0.0f, songSeconds = 0.0f;
     float heldConf = 0.0f;
     bool known = false, locked = false;
     float agreeSeconds = 0.0f, challengeSeconds = 0.0f;
     int challengerRoot = -1, challengerMinor = 1;
     double clock = 0.0; // seconds of hops; double so that long sessions keep its resolution
-    std::array<MaskEntry, 8> history {};
+    std::array<MaskEntry, 8> history{};
     int historyIndex = 0;
 };
 

@@ -10,10 +10,10 @@
 namespace ostrel
 {
 
-const std::array<double, 12> kMajProf { 6.35, 2.23, 3.48, 2.33, 4.38, 4.09, 2.52, 5.19, 2.39, 3.66, 2.29, 2.88 };
-const std::array<double, 12> kMinProf { 6.33, 2.68, 3.52, 5.38, 2.60, 3.53, 2.54, 4.75, 3.98, 2.69, 3.34, 3.17 };
-const std::array<double, 12> kMelMaj { 18.13, 2.70, 15.02, 2.76, 16.21, 4.93, 2.87, 15.98, 2.80, 11.56, 2.74, 4.32 };
-const std::array<double, 12> kMelMin { 20.05, 2.88, 6.87, 13.11, 2.83, 13.06, 2.80, 18.26, 3.78, 2.88, 10.33, 3.15 };
+const std::array<double, 12> kMajProf{6.35, 2.23, 3.48, 2.33, 4.38, 4.09, 2.52, 5.19, 2.39, 3.66, 2.29, 2.88};
+const std::array<double, 12> kMinProf{6.33, 2.68, 3.52, 5.38, 2.60, 3.53, 2.54, 4.75, 3.98, 2.69, 3.34, 3.17};
+const std::array<double, 12> kMelMaj{18.13, 2.70, 15.02, 2.76, 16.21, 4.93, 2.87, 15.98, 2.80, 11.56, 2.74, 4.32};
+const std::array<double, 12> kMelMin{20.05, 2.88, 6.87, 13.11, 2.83, 13.06, 2.80, 18.26, 3.78, 2.88, 10.33, 3.15};
 
 double correlate (const PitchHistogram& h, const std::array<double, 12>& profile, int root) noexcept
 {
@@ -51,13 +51,13 @@ double keyScore (const PitchHistogram& all, const PitchHistogram& sung, const Pi
     {
         const int interval = pitchClass (pc - root);
         const bool in = scaleHasPc (minor ? scaleMinor : scaleMajor, 0, interval) || (minor && interval == 11);
-        if (! in)
+        if (!in)
             outside += all[(size_t) pc];
     }
     if (minor)
         outside += std::min (all[(size_t) pitchClass (root + 11)], all[(size_t) pitchClass (root + 10)]);
 
-    PitchHistogram rest {};
+    PitchHistogram rest{};
     for (size_t i = 0; i < 12; ++i)
         rest[i] = std::max (all[i] - sung[i], 0.0f);
 
@@ -78,8 +78,8 @@ double keyScore (const PitchHistogram& all, const PitchHistogram& sung, const Pi
     }
 
     const double bassMax = *std::max_element (bass.begin(), bass.end());
-    return s + 0.35 * bass[(size_t) pitchClass (root)] / std::max (1e-9, bassMax)
-           - 2.0 * (total > 1e-9 ? outside / total : 0.0);
+    return s + 0.35 * bass[(size_t) pitchClass (root)] / std::max (1e-9, bassMax) -
+           2.0 * (total > 1e-9 ? outside / total : 0.0);
 }
 
 KeyChoice bestKey (const PitchHistogram& all, const PitchHistogram& sung, const PitchHistogram& bass) noexcept

@@ -1,9 +1,7 @@
 #include "dsp/analysis/PitchTracker.h"
 
-#include "dsp/analysis/FilterDesign.h"
-
+#include "dsp/DspMath.h"
 #include "dsp/PitchClass.h"
-#include "dsp/analysis/NoteFrequency.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,10 +23,10 @@ void PitchTracker::prepare (double newSampleRate)
     sampleRate = newSampleRate;
     decim = std::max (1, (int) std::lround (sampleRate / 12000.0));
     decimRate = sampleRate / decim;
-    filterDesign::lowPass (lowPassA, sampleRate, 1000.0, kButterworthQ);
-    filterDesign::lowPass (lowPassB, sampleRate, 1000.0, kButterworthQ);
-    filterDesign::highPass (highPass4k, sampleRate, 4000.0, kButterworthQ);
-    filterDesign::lowPass (lowPass500, sampleRate, 500.0, kButterworthQ);
+    lowPassA.setLowPass (1000.0, sampleRate, kButterworthQ);
+    lowPassB.copyCoefficientsFrom (lowPassA);
+    highPass4k.setHighPass (4000.0, sampleRate, kButterworthQ);
+    lowPass500.setLowPass (500.0, sampleRate, kButterworthQ);
     ring.fill (0.0f);
     ringPos = 0;
     decimCounter = 0;
@@ -81,7 +79,7 @@ void PitchTracker::runBlock() noexcept
     block.lowRatio = (float) (energyLow / total);
     block.confidence = rawConf;
     block.silent = block.rms < kSilenceRms;
-    block.pitched = ! block.silent && rawVoiced && rawF0 > 60.0f && rawF0 < 1000.0f && block.highRatio < 0.35f;
+    block.pitched = !block.silent && rawVoiced && rawF0 > 60.0f && rawF0 < 1000.0f && block.highRatio < 0.35f;
     energy = energyHigh = energyLow = 0.0;
 
     postProcess();
@@ -117,7 +115,7 @@ void PitchTracker::runYin() noexcept
     for (int tau = 1; tau <= tauMax; ++tau)
     {
         const float* y = x + tau;
-        float sums[8] {};
+        float sums[8]{};
         int j = 0;
         for (; j + 8 <= window; j += 8)
             for (int u = 0; u < 8; ++u)
@@ -197,7 +195,7 @@ void PitchTracker::postProcess() noexcept
 
     pitchConf = rawConf;
 
-    if (! block.pitched)
+    if (!block.pitched)
     {
         countUnvoiced();
         candidate = 0.0f;
@@ -256,7 +254,7 @@ void PitchTracker::accept (float pitch) noexcept
     heldPitchHz = pitch;
     blockPitch = pitch;
 
-    const double note = midiNoteOf (pitch);
+    const double note = noteOf (pitch);
     const double dev = note - std::round (note);
     if (std::abs (dev) < 0.35)
         sungNotes.add (pitchClass ((int) std::lround (note)), (float) ((1.0 - std::abs (dev)) * rawConf));

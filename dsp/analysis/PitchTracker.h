@@ -17,7 +17,7 @@ struct BlockFeatures
     float lowRatio = 0.0f;  // share below 500 Hz
     float confidence = 0.0f;
     bool silent = true;
-    bool pitched = false;   // a usable pitch, whether accepted, held or awaiting confirmation
+    bool pitched = false; // a usable pitch, whether accepted, held or awaiting confirmation
 };
 
 // YIN pitch tracking on a decimated copy of the voice, once per 256-sample block, with median,
@@ -43,9 +43,9 @@ public:
 
     float heldPitchHz = 0.0f;
     float pitchConf = 0.0f;
-    float blockPitch = 0.0f;    // the accepted pitch of the last block, 0 when none
-    bool freshPitch = true;     // set when a new phrase is confirmed; the harmony stage clears it
-    SungNotes sungNotes;        // taken and cleared by the key detector at each hop
+    float blockPitch = 0.0f; // the accepted pitch of the last block, 0 when none
+    bool freshPitch = true;  // set when a new phrase is confirmed; the harmony stage clears it
+    SungNotes sungNotes;     // taken and cleared by the key detector at each hop
 
 private:
     static constexpr int kRingSize = 1024;
@@ -60,9 +60,9 @@ private:
     double decimRate = 12000.0;
     Biquad lowPassA, lowPassB, highPass4k, lowPass500;
 
-    std::array<float, kRingSize> ring {};
-    std::array<float, kRingSize> work {};
-    std::array<float, kRingSize> dPrime {};
+    std::array<float, kRingSize> ring{};
+    std::array<float, kRingSize> work{};
+    std::array<float, kRingSize> dPrime{};
     int ringPos = 0;
 
     int blockCounter = 0;
@@ -73,7 +73,7 @@ private:
     BlockFeatures block;
 
     float lastPitch = 130.8f;
-    std::array<float, 3> median {};
+    std::array<float, 3> median{};
     int medianIndex = 0;
     int octaveHold = 0;
     int unvoicedBlocks = 100;

@@ -8,7 +8,7 @@ namespace ostrel
 
 void QuickAnalysis::beginBlock (bool requested, int publishedState) noexcept
 {
-    if (! requested)
+    if (!requested)
     {
         state = publishedState;
         return;
@@ -67,9 +67,14 @@ void QuickAnalysis::addHop (const SungNotes& sung, const Chroma& voice, const Ch
 void QuickAnalysis::finish() noexcept
 {
     const KeyChoice key = bestKey (all, sungHist, bass);
-    result = { (float) (vowelSum / count), (float) (consSum / count), (float) (sibSum / count),
-               (float) (20.0 * std::log10 (std::max (largestRms, 1e-6))), (float) (highSum / count),
-               key.root, key.minor, key.confidence };
+    result = {(float) (vowelSum / count),
+              (float) (consSum / count),
+              (float) (sibSum / count),
+              (float) (20.0 * std::log10 (std::max (largestRms, 1e-6))),
+              (float) (highSum / count),
+              key.root,
+              key.minor,
+              key.confidence};
     state = done;
 }
 

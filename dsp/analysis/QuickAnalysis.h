@@ -14,7 +14,12 @@ namespace ostrel
 class QuickAnalysis
 {
 public:
-    enum State : int { idle = 0, running = 1, done = 2 };
+    enum State : int
+    {
+        idle = 0,
+        running = 1,
+        done = 2
+    };
 
     // The profile of the voice over its four seconds of non-silent singing.
     struct Result
@@ -48,7 +53,7 @@ private:
 
     double blocksNeeded = 750.0;
     double count = 0.0, vowelSum = 0.0, consSum = 0.0, sibSum = 0.0, highSum = 0.0, largestRms = 0.0;
-    PitchHistogram all {}, bass {}, sungHist {};
+    PitchHistogram all{}, bass{}, sungHist{};
 };
 
 } // namespace ostrel

@@ -12,7 +12,15 @@ struct ScaleRow
     std::array<int, 12> intervals;
 };
 
-enum ScaleIndex : int { scaleMinor = 0, scaleMajor, scaleDorian, scalePentatonic, scaleHarmonicMinor, scaleChromatic };
+enum ScaleIndex : int
+{
+    scaleMinor = 0,
+    scaleMajor,
+    scaleDorian,
+    scalePentatonic,
+    scaleHarmonicMinor,
+    scaleChromatic
+};
 
 constexpr int kScaleCount = 6;
 

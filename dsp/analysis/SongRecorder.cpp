@@ -16,7 +16,7 @@ void add (std::atomic<float>& slot, float value) noexcept
 void raiseTo (std::atomic<int>& last, int bar) noexcept
 {
     int seen = last.load();
-    while (seen < bar && ! last.compare_exchange_weak (seen, bar))
+    while (seen < bar && !last.compare_exchange_weak (seen, bar))
     {
     }
 }
@@ -25,7 +25,7 @@ void raiseTo (std::atomic<int>& last, int bar) noexcept
 void recordSongBlock (SongStats& stats, std::atomic<int>& songBar, bool recording, double position, int beatsPerBar,
                       const RawClasses& raw, const BlockFeatures& features) noexcept
 {
-    if (! recording || position < 0.0)
+    if (!recording || position < 0.0)
         return;
     const double bar = std::floor (position / beatsPerBar);
     if (bar < 0.0 || bar >= SongStats::kBars)

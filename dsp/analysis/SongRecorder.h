@@ -15,7 +15,7 @@ struct SongStats
     static constexpr int kBars = 512;
     using Bars = std::array<std::atomic<float>, kBars>;
 
-    Bars frames {}, vowel {}, cons {}, sib {}, rms {};
+    Bars frames{}, vowel{}, cons{}, sib{}, rms{};
 };
 
 // Adds a non-silent block's class values to the bar under the play position while recording.

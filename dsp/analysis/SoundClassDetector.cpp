@@ -1,5 +1,7 @@
 #include "dsp/analysis/SoundClassDetector.h"
 
+#include "dsp/DspMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,7 +16,7 @@ constexpr int kIdleOnsetCount = 100000;
 void SoundClassDetector::prepare (double sampleRate)
 {
     envelopeDecay = (float) std::exp (-(PitchTracker::kBlockSize / sampleRate) / 0.04);
-    laneCoefficient = (float) (1.0 - std::exp (-1.0 / (0.012 * sampleRate)));
+    laneCoefficient = (float) onePole (0.012, sampleRate);
     onsetSpacing = (int) (0.06 * sampleRate);
     reset();
 }
@@ -29,14 +31,14 @@ void SoundClassDetector::reset() noexcept
 
 void SoundClassDetector::runBlock (const BlockFeatures& f, std::span<const float, 4> sens) noexcept
 {
-    std::array<float, 4> k {};
+    std::array<float, 4> k{};
     for (size_t i = 0; i < 4; ++i)
         k[i] = sens[i] / 100.0f + 0.5f;
 
     // Capped so that hours without an onset never wrap the count.
     samplesSinceOnset = std::min (samplesSinceOnset + PitchTracker::kBlockSize, kIdleOnsetCount);
-    onset = f.rms > 0.004f && f.rms > std::min (previousRms, rmsBefore) * 2.6f / k[2]
-            && samplesSinceOnset > onsetSpacing;
+    onset =
+        f.rms > 0.004f && f.rms > std::min (previousRms, rmsBefore) * 2.6f / k[2] && samplesSinceOnset > onsetSpacing;
     if (onset)
     {
         samplesSinceOnset = 0;
@@ -46,13 +48,13 @@ void SoundClassDetector::runBlock (const BlockFeatures& f, std::span<const float
     rmsBefore = previousRms;
     previousRms = f.rms;
 
-    if (! f.silent)
+    if (!f.silent)
     {
         float v = 0.0f, s = 0.0f, n = 0.0f, q = 0.0f;
         if (f.pitched)
         {
-            n = std::clamp ((k[3] * f.lowRatio - 0.78f) / 0.15f, 0.0f, 1.0f) * (f.highRatio < 0.06f ? 1.0f : 0.0f)
-                * (f.rms < 0.6f * f.rmsMax ? 1.0f : 0.4f);
+            n = std::clamp ((k[3] * f.lowRatio - 0.78f) / 0.15f, 0.0f, 1.0f) * (f.highRatio < 0.06f ? 1.0f : 0.0f) *
+                (f.rms < 0.6f * f.rmsMax ? 1.0f : 0.4f);
             v = (1.0f - n) * k[0];
         }
         else
@@ -63,22 +65,22 @@ void SoundClassDetector::runBlock (const BlockFeatures& f, std::span<const float
         }
 
         const float p = plosiveEnvelope;
-        rawClasses = { v * (1.0f - p), s * (1.0f - p), p, n * (1.0f - p), 1.0f, q };
+        rawClasses = {v * (1.0f - p), s * (1.0f - p), p, n * (1.0f - p), 1.0f, q};
         const float total = rawClasses.vowel + rawClasses.sibilant + rawClasses.plosive + rawClasses.nasal;
         if (total < 1e-4f)
             rawClasses.vowel = 1.0f;
         else
             rawClasses.divisor = total;
 
-        const std::array<float, 4> fresh { rawClasses.vowel, rawClasses.sibilant, rawClasses.plosive, rawClasses.nasal };
+        const std::array<float, 4> fresh{rawClasses.vowel, rawClasses.sibilant, rawClasses.plosive, rawClasses.nasal};
         for (size_t i = 0; i < 4; ++i)
             smoothed[i] += 0.55f * (fresh[i] / rawClasses.divisor - smoothed[i]);
     }
 
-    for (size_t lane : { size_t (classVowel), size_t (classSibilant), size_t (classNasal) })
+    for (size_t lane : {size_t (classVowel), size_t (classSibilant), size_t (classNasal)})
     {
         const bool above = smoothed[lane] > kTriggerLevel;
-        fired[lane] = above && ! latch[lane];
+        fired[lane] = above && !latch[lane];
         latch[lane] = above;
     }
     fired[classPlosive] = onset;

@@ -9,7 +9,13 @@ namespace ostrel
 {
 
 // Lane order of the sound classes.
-enum SoundClass : int { classVowel = 0, classSibilant, classPlosive, classNasal };
+enum SoundClass : int
+{
+    classVowel = 0,
+    classSibilant,
+    classPlosive,
+    classNasal
+};
 
 // One block's class values before normalisation and smoothing; divisor normalises them.
 struct RawClasses
@@ -36,10 +42,10 @@ public:
 
     const RawClasses& raw() const noexcept { return rawClasses; }
 
-    std::array<float, 4> smoothed { 1.0f, 0.0f, 0.0f, 0.0f }; // published as classProb
-    std::array<float, 4> laneGate { 1.0f, 0.0f, 0.0f, 0.0f }; // per-sample lane weights
-    std::array<bool, 4> fired {};                             // lanes triggered by the last block
-    bool onset = false;                                       // the last block was an onset
+    std::array<float, 4> smoothed{1.0f, 0.0f, 0.0f, 0.0f}; // published as classProb
+    std::array<float, 4> laneGate{1.0f, 0.0f, 0.0f, 0.0f}; // per-sample lane weights
+    std::array<bool, 4> fired{};                           // lanes triggered by the last block
+    bool onset = false;                                    // the last block was an onset
 
 private:
     float envelopeDecay = 1.0f, laneCoefficient = 1.0f;
@@ -48,7 +54,7 @@ private:
     float previousRms = 0.0f, rmsBefore = 0.0f;
     int samplesSinceOnset = 100000;
     float plosiveEnvelope = 0.0f;
-    std::array<bool, 4> latch {};
+    std::array<bool, 4> latch{};
     RawClasses rawClasses;
 };
 

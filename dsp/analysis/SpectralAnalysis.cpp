@@ -30,7 +30,8 @@ SpectralAnalysis::SpectralAnalysis()
 void SpectralAnalysis::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
-    const auto binsOf = [this] (double fLo, double fHi) {
+    const auto binsOf = [this] (double fLo, double fHi)
+    {
         BinRange r;
         r.begin = std::min (2047, std::max (1, (int) std::floor (fLo * kSize / sampleRate)));
         r.end = std::max (r.begin + 1, std::min ((int) std::ceil (fHi * kSize / sampleRate), 2048));
@@ -39,7 +40,8 @@ void SpectralAnalysis::prepare (double newSampleRate)
 
     const double top = std::min (0.45 * sampleRate, 16000.0);
     for (int b = 0; b < kBands; ++b)
-        bandBins[(size_t) b] = binsOf (40.0 * std::pow (top / 40.0, b / 64.0), 40.0 * std::pow (top / 40.0, (b + 1) / 64.0));
+        bandBins[(size_t) b] =
+            binsOf (40.0 * std::pow (top / 40.0, b / 64.0), 40.0 * std::pow (top / 40.0, (b + 1) / 64.0));
     for (int j = 0; j < kThirdOctaves; ++j)
         thirdOctaveBins[(size_t) j] = binsOf (150.0 * std::pow (2.0, j / 3.0), 150.0 * std::pow (2.0, (j + 1) / 3.0));
 
@@ -142,7 +144,7 @@ void SpectralAnalysis::thirdOctaveRow (Row& row) const noexcept
 
 void SpectralAnalysis::updateClarity() noexcept
 {
-    std::array<float, kHistoryRows> rowEnergy {};
+    std::array<float, kHistoryRows> rowEnergy{};
     float largest = 0.0f;
     for (size_t r = 0; r < kHistoryRows; ++r)
     {
@@ -153,7 +155,7 @@ void SpectralAnalysis::updateClarity() noexcept
 
     // Rows whose voice energy lies within 35 dB of the loudest row (rows hold cube roots).
     const float threshold = (float) std::cbrt (0.000316227757) * largest;
-    std::array<size_t, kHistoryRows> active {};
+    std::array<size_t, kHistoryRows> active{};
     int activeCount = 0;
     for (size_t r = 0; r < kHistoryRows; ++r)
         if (rowEnergy[r] > threshold && rowEnergy[r] > 1e-4f)

@@ -51,10 +51,10 @@ private:
     void thirdOctaveRow (Row& row) const noexcept;
     void updateClarity() noexcept;
 
-    juce::dsp::FFT fft { 12 };
+    juce::dsp::FFT fft{12};
     std::array<float, kSize> window;
-    std::array<float, 2 * kSize> buffer {};
-    std::array<float, kSize> voiceRing {}, songRing {}, outputRing {};
+    std::array<float, 2 * kSize> buffer{};
+    std::array<float, kSize> voiceRing{}, songRing{}, outputRing{};
     int writePos = 0;
     int hopCounter = 0;
     float songPower = 0.0f;
@@ -63,7 +63,7 @@ private:
     std::array<BinRange, kBands> bandBins;
     std::array<BinRange, kThirdOctaves> thirdOctaveBins;
 
-    std::array<Row, kHistoryRows> voiceRows {}, outputRows {};
+    std::array<Row, kHistoryRows> voiceRows{}, outputRows{};
     int rowIndex = 0;
     float clarityState = -1.0f;
 };

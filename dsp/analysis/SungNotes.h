@@ -9,7 +9,7 @@ namespace ostrel
 // Weighted pitch classes of the notes accepted since the last analysis hop.
 struct SungNotes
 {
-    std::array<float, 12> weight {};
+    std::array<float, 12> weight{};
     float total = 0.0f;
 
     void add (int pc, float w) noexcept

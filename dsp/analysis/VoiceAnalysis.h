@@ -27,15 +27,16 @@ public:
         SongStats& stats;
         std::atomic<int>& lastBar;
         bool on;
-        double position;  // play position in quarter notes, negative while stopped
-        int beatsPerBar;  // 1..16
+        double position; // play position in quarter notes, negative while stopped
+        int beatsPerBar; // 1..16
     };
 
     void prepare (double sampleRate);
     void reset() noexcept;
 
     // learnRequested: the editor's request taken for this block; learnState: its published value.
-    void runBlock (bool learnRequested, int learnState, std::span<const float, 4> sens, const SongRecording& song) noexcept;
+    void runBlock (bool learnRequested, int learnState, std::span<const float, 4> sens,
+                   const SongRecording& song) noexcept;
 
     // songGiven: the call has a song input; relearn: the editor's request taken for this hop.
     void runHop (bool songGiven, bool relearn, int keyHold, float follow) noexcept;

@@ -16,13 +16,13 @@ constexpr double kRate = 48000.0;
 void analysisPerSecond (benchmark::State& state)
 {
     const bool withSong = state.range (0) != 0;
-    const auto voice = ostrel::test::melody (kRate, { 60, 64, 67, 72 }, 0.25);
+    const auto voice = ostrel::test::melody (kRate, {60, 64, 67, 72}, 0.25);
     const auto song = ostrel::test::triad (kRate, 48, 52, 55, 1.0);
-    const std::array<float, 4> sens { 60.0f, 60.0f, 60.0f, 60.0f };
+    const std::array<float, 4> sens{60.0f, 60.0f, 60.0f, 60.0f};
     ostrel::VoiceAnalysis analysis;
     analysis.prepare (kRate);
     ostrel::SongStats stats;
-    std::atomic<int> lastBar { -1 };
+    std::atomic<int> lastBar{-1};
     double position = 0.0;
     bool learn = true;
 
@@ -34,7 +34,7 @@ void analysisPerSecond (benchmark::State& state)
             if (analysis.pitch.pushSample (voice[s]))
             {
                 analysis.runBlock (std::exchange (learn, false), analysis.quick.state, sens,
-                                   { stats, lastBar, true, position, 4 });
+                                   {stats, lastBar, true, position, 4});
             }
             if (analysis.spectral.pushSample (voice[s], g))
                 analysis.runHop (withSong, false, 1, 70.0f);

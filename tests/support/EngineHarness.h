@@ -17,7 +17,11 @@ namespace ostrel::test
 class EngineHarness
 {
 public:
-    explicit EngineHarness (double rate) : sampleRate (rate) { e.prepare (rate); }
+    explicit EngineHarness (double rate)
+        : sampleRate (rate)
+    {
+        e.prepare (rate);
+    }
 
     // voice: mono on the left input; song (when not empty, at least as long) on the song input.
     void run (std::span<const float> voice, std::span<const float> song = {}, const std::function<void()>& onBlock = {})
@@ -60,7 +64,7 @@ public:
 private:
     static constexpr int kBlock = OstrelEngine::blockLength;
     size_t processed = 0;
-    std::array<float, kBlock> outL {}, outR {}, pitchOut {};
+    std::array<float, kBlock> outL{}, outR{}, pitchOut{};
     float lastPitch = 0.0f;
 };
 } // namespace ostrel::test

@@ -45,7 +45,8 @@ inline std::vector<float> periodicTone (double rate, double hz, double seconds, 
 inline std::vector<float> harmonicTone (double rate, double hz, double seconds, float amplitude, double maxHz)
 {
     const int harmonics = std::max (1, (int) (maxHz / hz));
-    return periodicTone (rate, hz, seconds, std::vector<double> ((size_t) harmonics, amplitude / std::sqrt ((double) harmonics)));
+    return periodicTone (rate, hz, seconds,
+                         std::vector<double> ((size_t) harmonics, amplitude / std::sqrt ((double) harmonics)));
 }
 
 inline std::vector<float> sine (double rate, double hz, double seconds, float amplitude)
@@ -109,7 +110,8 @@ inline double noteHz (int midiNote)
 }
 
 // Sung melody: each MIDI note as a vowel of noteSeconds.
-inline std::vector<float> melody (double rate, const std::vector<int>& notes, double noteSeconds, float amplitude = 0.2f)
+inline std::vector<float> melody (double rate, const std::vector<int>& notes, double noteSeconds,
+                                  float amplitude = 0.2f)
 {
     std::vector<float> out;
     for (int n : notes)
@@ -123,7 +125,7 @@ inline std::vector<float> melody (double rate, const std::vector<int>& notes, do
 // A triad as the song: three saws of the MIDI notes.
 inline std::vector<float> triad (double rate, int a, int b, int c, double seconds, float amplitude = 0.1f)
 {
-    return mix ({ saw (rate, noteHz (a), seconds, amplitude), saw (rate, noteHz (b), seconds, amplitude),
-                  saw (rate, noteHz (c), seconds, amplitude) });
+    return mix ({saw (rate, noteHz (a), seconds, amplitude), saw (rate, noteHz (b), seconds, amplitude),
+                 saw (rate, noteHz (c), seconds, amplitude)});
 }
 } // namespace ostrel::test

@@ -28,8 +28,11 @@ TEST (ChordFollower, SidechainTriadsAreNamedWithRootAndType)
     {
         const char* name;
         int a, b, c, root, type;
-    } cases[] {
-        { "C", 48, 52, 55, 0, 0 }, { "Am", 57, 60, 64, 9, 1 }, { "Dsus2", 50, 52, 57, 2, 5 }, { "F#m", 54, 57, 61, 6, 1 },
+    } cases[]{
+        {"C", 48, 52, 55, 0, 0},
+        {"Am", 57, 60, 64, 9, 1},
+        {"Dsus2", 50, 52, 57, 2, 5},
+        {"F#m", 54, 57, 61, 6, 1},
     };
     for (const auto& c : cases)
     {
@@ -63,7 +66,7 @@ TEST (ChordFollower, ConfidenceMovesThirtyPercentPerHop)
 {
     ostrel::ChordFollower f;
     const ostrel::KeyContext noKey;
-    const auto c = chordChroma ({ 0, 4, 7 }, 0);
+    const auto c = chordChroma ({0, 4, 7}, 0);
     float expected = 0.0f;
     for (int hop = 0; hop < 6; ++hop)
     {
@@ -78,10 +81,10 @@ TEST (ChordFollower, ConfidenceMovesThirtyPercentPerHop)
 
 struct Change
 {
-    int hops = -1;               // hops until the chord switched to A minor
-    double ratioAtSwitch = 0.0;  // best / current score when it switched
-    double ratioBefore = 0.0;    // the same one hop earlier
-    bool bestBefore = false;     // A minor was already the best chord one hop earlier
+    int hops = -1;              // hops until the chord switched to A minor
+    double ratioAtSwitch = 0.0; // best / current score when it switched
+    double ratioBefore = 0.0;   // the same one hop earlier
+    bool bestBefore = false;    // A minor was already the best chord one hop earlier
 };
 
 // From a settled C major, the song turns to A minor; follow sets how fast the chroma moves.
@@ -90,18 +93,18 @@ Change changeToAMinor (float follow)
     ostrel::ChordFollower f;
     const ostrel::KeyContext noKey;
     for (int i = 0; i < 20; ++i)
-        f.runHop (chordChroma ({ 0, 4, 7 }, 0), 100.0f, noKey);
+        f.runHop (chordChroma ({0, 4, 7}, 0), 100.0f, noKey);
 
     Change change;
     double ratio = 0.0;
     bool wasBest = false;
     for (int hop = 1; hop <= 60; ++hop)
     {
-        f.runHop (chordChroma ({ 9, 0, 4 }, 9), follow, noKey);
+        f.runHop (chordChroma ({9, 0, 4}, 9), follow, noKey);
         const double am = f.score (9, 1, noKey), c = f.score (0, 0, noKey);
         if (f.root == 9)
         {
-            change = { hop, am / c, ratio, wasBest };
+            change = {hop, am / c, ratio, wasBest};
             EXPECT_EQ (f.type, 1);
             break;
         }
@@ -131,12 +134,12 @@ TEST (ChordFollower, SwitchNeedsEightPercentTwiceOrThirtyFivePercentOnce)
 TEST (ChordFollower, KnownKeyFavoursItsOwnChords)
 {
     ostrel::ChordFollower f;
-    f.runHop (chordChroma ({ 0, 4, 7 }, 0), 100.0f, {});
-    const double outside = f.score (0, 0, { true, 1, false });  // C is not in C# major
-    const double inside = f.score (0, 0, { true, 0, false });   // C is in C major
-    const double minorKey = f.score (0, 0, { true, 9, true });  // nor outside A minor
+    f.runHop (chordChroma ({0, 4, 7}, 0), 100.0f, {});
+    const double outside = f.score (0, 0, {true, 1, false}); // C is not in C# major
+    const double inside = f.score (0, 0, {true, 0, false});  // C is in C major
+    const double minorKey = f.score (0, 0, {true, 9, true}); // nor outside A minor
     EXPECT_NEAR (inside - outside, 0.015, 1e-9);
     EXPECT_NEAR (minorKey - outside, 0.015, 1e-9);
-    EXPECT_DOUBLE_EQ (f.score (0, 0, { false, 0, false }), outside);
+    EXPECT_DOUBLE_EQ (f.score (0, 0, {false, 0, false}), outside);
 }
 } // namespace

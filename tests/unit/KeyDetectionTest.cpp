@@ -1,7 +1,7 @@
 // Key scoring, the key state machine with its timing, relearn, and the key of a sung melody.
+#include "dsp/PitchClass.h"
 #include "dsp/analysis/KeyDetector.h"
 #include "dsp/analysis/KeyScoring.h"
-#include "dsp/PitchClass.h"
 #include "dsp/analysis/Scales.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/TestSignals.h"
@@ -21,7 +21,7 @@ constexpr double kHopSeconds = 2048.0 / kRate;
 
 TEST (KeyScoring, EmptyHistogramsGiveCMajorWithNoConfidence)
 {
-    const PitchHistogram none {};
+    const PitchHistogram none{};
     const auto key = ostrel::bestKey (none, none, none);
     EXPECT_EQ (key.root, 0);
     EXPECT_EQ (key.minor, 0);
@@ -32,7 +32,7 @@ TEST (KeyScoring, EmptyHistogramsGiveCMajorWithNoConfidence)
 
 PitchHistogram profileOn (const std::array<double, 12>& profile, int root)
 {
-    PitchHistogram h {};
+    PitchHistogram h{};
     for (int i = 0; i < 12; ++i)
         h[(size_t) ostrel::pitchClass (root + i)] = (float) profile[(size_t) i];
     return h;
@@ -40,7 +40,7 @@ PitchHistogram profileOn (const std::array<double, 12>& profile, int root)
 
 TEST (KeyScoring, ProfilesAreFoundOnEveryRoot)
 {
-    const PitchHistogram none {};
+    const PitchHistogram none{};
     for (int root = 0; root < 12; ++root)
         for (int minor = 0; minor < 2; ++minor)
         {
@@ -61,10 +61,11 @@ TEST (KeyScoring, ProfilesAreFoundOnEveryRoot)
 // isolates the out-of-scale sum of A minor.
 TEST (KeyScoring, MinorChargesTheSmallerSeventhOnly)
 {
-    const PitchHistogram none {};
-    const auto natural = [] {
-        PitchHistogram h {};
-        for (int pc : { 9, 11, 0, 2, 4, 5, 7 })
+    const PitchHistogram none{};
+    const auto natural = []
+    {
+        PitchHistogram h{};
+        for (int pc : {9, 11, 0, 2, 4, 5, 7})
             h[(size_t) pc] = 1.0f;
         return h;
     };
@@ -73,11 +74,11 @@ TEST (KeyScoring, MinorChargesTheSmallerSeventhOnly)
         const char* name;
         std::vector<std::pair<int, float>> changes;
         float outside;
-    } cases[] {
-        { "natural minor", {}, 0.0f },
-        { "raised seventh instead", { { 7, 0.0f }, { 8, 1.0f } }, 0.0f },
-        { "both sevenths", { { 8, 0.5f } }, 0.5f },
-        { "a foreign F#", { { 6, 2.0f } }, 2.0f },
+    } cases[]{
+        {"natural minor", {}, 0.0f},
+        {"raised seventh instead", {{7, 0.0f}, {8, 1.0f}}, 0.0f},
+        {"both sevenths", {{8, 0.5f}}, 0.5f},
+        {"a foreign F#", {{6, 2.0f}}, 2.0f},
     };
     for (const auto& c : cases)
     {
@@ -85,7 +86,8 @@ TEST (KeyScoring, MinorChargesTheSmallerSeventhOnly)
         for (const auto& [pc, v] : c.changes)
             all[(size_t) pc] = v;
         const double total = std::accumulate (all.begin(), all.end(), 0.0);
-        const double penalty = ostrel::correlate (all, ostrel::kMinProf, 9) - ostrel::keyScore (all, none, none, 9, true);
+        const double penalty =
+            ostrel::correlate (all, ostrel::kMinProf, 9) - ostrel::keyScore (all, none, none, 9, true);
         EXPECT_NEAR (penalty, 2.0 * c.outside / total, 1e-9) << c.name;
     }
 }
@@ -94,7 +96,7 @@ TEST (KeyScoring, MinorChargesTheSmallerSeventhOnly)
 ostrel::SungNotes majorMelodyNotes (int root)
 {
     ostrel::SungNotes sung;
-    for (auto [interval, w] : { std::pair { 0, 3.0f }, { 2, 1.0f }, { 4, 2.0f }, { 5, 1.0f }, { 7, 2.0f }, { 9, 1.0f }, { 11, 1.0f } })
+    for (auto [interval, w] : {std::pair{0, 3.0f}, {2, 1.0f}, {4, 2.0f}, {5, 1.0f}, {7, 2.0f}, {9, 1.0f}, {11, 1.0f}})
         sung.add (ostrel::pitchClass (root + interval), w * 0.2f);
     return sung;
 }
@@ -107,12 +109,13 @@ struct Timeline
 
 // Hops of a sung major melody on root (optionally over a C major song) until the given time,
 // with the first hop carrying a relearn request when asked; notes when the states are reached.
-Timeline singMajor (KeyDetector& key, int root, double seconds, int keyHold, bool withSong = false, bool relearn = false)
+Timeline singMajor (KeyDetector& key, int root, double seconds, int keyHold, bool withSong = false,
+                    bool relearn = false)
 {
     ostrel::ChordFollower chords;
     ostrel::Chroma voice, song;
     song.usable = 100.0f;
-    for (int pc : { 0, 4, 7 })
+    for (int pc : {0, 4, 7})
         song.chroma[(size_t) pc] = 1.0f / 3.0f;
     song.bass[0] = 1.0f;
 
@@ -124,7 +127,8 @@ Timeline singMajor (KeyDetector& key, int root, double seconds, int keyHold, boo
         key.runHop (sung, voice, withSong ? &song : nullptr, chords, 70.0f, relearn && hop == 1, keyHold);
         EXPECT_FLOAT_EQ (sung.total, 0.0f);
         const double now = hop * kHopSeconds;
-        const auto mark = [now] (double& when, bool reached) {
+        const auto mark = [now] (double& when, bool reached)
+        {
             if (when < 0.0 && reached)
                 when = now;
         };
@@ -230,7 +234,7 @@ TEST (KeyDetector, SungMelodyWithoutSongFindsItsKey)
 {
     EngineHarness h (kRate);
     h.params.keyHold = 0;
-    const std::vector<int> phrase { 60, 64, 67, 64, 60, 62, 64, 65, 67, 69, 67, 65, 64, 62, 60, 59, 60, 67, 72, 67 };
+    const std::vector<int> phrase{60, 64, 67, 64, 60, 62, 64, 65, 67, 69, 67, 65, 64, 62, 60, 59, 60, 67, 72, 67};
     const auto sung = melody (kRate, phrase, 0.25);
     for (int i = 0; i < 2; ++i)
         h.run (sung);

@@ -8,7 +8,7 @@ namespace
 {
 using namespace ostrel::test;
 
-constexpr double kRates[] { 44100.0, 48000.0, 96000.0 };
+constexpr double kRates[]{44100.0, 48000.0, 96000.0};
 
 double blockSeconds (double rate)
 {
@@ -22,7 +22,7 @@ TEST (PitchTracker, DecimationFollowsTheRate)
         double rate;
         int factor;
         double decimated;
-    } cases[] { { 44100.0, 4, 11025.0 }, { 48000.0, 4, 12000.0 }, { 96000.0, 8, 12000.0 }, { 8000.0, 1, 8000.0 } };
+    } cases[]{{44100.0, 4, 11025.0}, {48000.0, 4, 12000.0}, {96000.0, 8, 12000.0}, {8000.0, 1, 8000.0}};
     for (const auto& c : cases)
     {
         ostrel::PitchTracker tracker;
@@ -37,16 +37,18 @@ TEST (PitchTracker, DecimationFollowsTheRate)
 TEST (PitchTracker, SteadyTonesAreConfirmedAccuratelyWithinAFewBlocks)
 {
     for (double rate : kRates)
-        for (double hz : { 82.0, 220.0, 440.0, 880.0 })
-            for (bool pulse : { false, true })
+        for (double hz : {82.0, 220.0, 440.0, 880.0})
+            for (bool pulse : {false, true})
             {
                 EngineHarness h (rate);
                 const auto voice = pulse ? vowel (rate, hz, 0.15) : sine (rate, hz, 0.15, 0.3f);
                 int confirmedAt = -1;
-                h.run (voice, {}, [&] {
-                    if (confirmedAt < 0 && h.blockPitch() > 0.0f)
-                        confirmedAt = h.blocks;
-                });
+                h.run (voice, {},
+                       [&]
+                       {
+                           if (confirmedAt < 0 && h.blockPitch() > 0.0f)
+                               confirmedAt = h.blocks;
+                       });
                 SCOPED_TRACE (testing::Message() << rate << " Hz rate, " << hz << " Hz " << (pulse ? "pulse" : "sine"));
                 EXPECT_GT (confirmedAt, 1);
                 EXPECT_LE (confirmedAt * blockSeconds (rate), 0.065);
@@ -70,10 +72,12 @@ TEST (PitchTracker, NewPhraseNeedsTwoAgreeingBlocks)
         // Exactly block-aligned, so that every block of the new note is clean apart from the
         // window still holding the pause and the previous note.
         std::vector<float> held, out;
-        h.run (vowel (rate, 330.0, 0.3), {}, [&] {
-            held.push_back (h.heldPitchHz());
-            out.push_back (h.blockPitch());
-        });
+        h.run (vowel (rate, 330.0, 0.3), {},
+               [&]
+               {
+                   held.push_back (h.heldPitchHz());
+                   out.push_back (h.blockPitch());
+               });
         SCOPED_TRACE (rate);
         // Waiting for confirmation, the previous phrase's pitch is shown and the block pitch is 0.
         size_t confirmed = 0;
@@ -94,10 +98,12 @@ TEST (PitchTracker, OctaveJumpInsideAPhraseIsHeldForSixBlocks)
         EngineHarness h (rate);
         h.run (vowel (rate, 220.0, 0.3));
         std::vector<float> held, raw;
-        h.run (vowel (rate, 440.0, 0.3), {}, [&] {
-            held.push_back (h.heldPitchHz());
-            raw.push_back (h.analysis.pitch.rawPitch());
-        });
+        h.run (vowel (rate, 440.0, 0.3), {},
+               [&]
+               {
+                   held.push_back (h.heldPitchHz());
+                   raw.push_back (h.analysis.pitch.rawPitch());
+               });
         SCOPED_TRACE (rate);
         // From the first block whose window hears the octave, the median absorbs one block and
         // the hold six more; the eighth is accepted.
@@ -133,7 +139,7 @@ TEST (PitchTracker, StrongSibilanceCountsAsUnvoiced)
     for (double rate : kRates)
     {
         EngineHarness h (rate);
-        const auto voice = mix ({ sine (rate, 220.0, 0.4, 0.1f), sine (rate, 7000.0, 0.4, 0.2f) });
+        const auto voice = mix ({sine (rate, 220.0, 0.4, 0.1f), sine (rate, 7000.0, 0.4, 0.2f)});
         h.run (voice);
         SCOPED_TRACE (rate);
         EXPECT_GT (h.analysis.pitch.features().highRatio, 0.35f);

@@ -13,7 +13,7 @@ constexpr double kRate = 48000.0;
 
 std::vector<float> cMajorMelody (double seconds)
 {
-    const std::vector<int> phrase { 60, 64, 67, 64, 60, 62, 64, 65, 67, 69, 67, 65, 64, 62, 60, 59 };
+    const std::vector<int> phrase{60, 64, 67, 64, 60, 62, 64, 65, 67, 69, 67, 65, 64, 62, 60, 59};
     std::vector<int> notes;
     while ((double) notes.size() * 0.25 < seconds)
         notes.push_back (phrase[notes.size() % phrase.size()]);
@@ -23,14 +23,15 @@ std::vector<float> cMajorMelody (double seconds)
 // Four seconds of non-silent blocks: 750 at 48 kHz, 690 at 44.1 kHz; pauses do not count.
 TEST (QuickAnalysis, FinishesAfterFourSecondsOfSinging)
 {
-    for (double rate : { 48000.0, 44100.0 })
+    for (double rate : {48000.0, 44100.0})
     {
         EngineHarness h (rate);
         h.e.learnRequest = true;
         const double needed = 4.0 * rate / 256;
         int sung = 0, doneAt = -1;
-        const auto watch = [&] {
-            if (! h.analysis.pitch.features().silent)
+        const auto watch = [&]
+        {
+            if (!h.analysis.pitch.features().silent)
                 ++sung;
             if (doneAt < 0 && h.e.learnState.load() == QuickAnalysis::done)
                 doneAt = sung;
@@ -57,10 +58,12 @@ TEST (QuickAnalysis, ProfilesTheVoiceAndFindsItsKey)
     EngineHarness h (kRate);
     h.e.learnRequest = true;
     float loudest = 0.0f;
-    h.run (cMajorMelody (4.5), {}, [&] {
-        if (h.e.learnState.load() == QuickAnalysis::running)
-            loudest = std::max (loudest, h.analysis.pitch.features().rms);
-    });
+    h.run (cMajorMelody (4.5), {},
+           [&]
+           {
+               if (h.e.learnState.load() == QuickAnalysis::running)
+                   loudest = std::max (loudest, h.analysis.pitch.features().rms);
+           });
     ASSERT_EQ (h.e.learnState.load(), QuickAnalysis::done);
     const auto& r = h.e.learnResult;
     EXPECT_GT (r.vowel.load(), 0.9f);
@@ -111,7 +114,8 @@ TEST (SongRecording, SumsEachBarWhilePlaying)
     h.transport.playing = true;
     h.transport.bpm = 120.0; // a 4/4 bar lasts 2 s: 375 blocks
     // Bar 0 sung, bar 1 half silent, bar 2 noise.
-    h.run (concat ({ vowel (kRate, 220.0, 2.0), vowel (kRate, 220.0, 1.0), silence (kRate, 1.0), whiteNoise (kRate, 2.0, 0.3f) }));
+    h.run (concat (
+        {vowel (kRate, 220.0, 2.0), vowel (kRate, 220.0, 1.0), silence (kRate, 1.0), whiteNoise (kRate, 2.0, 0.3f)}));
     EXPECT_EQ (h.e.songBar.load(), 2);
     const auto& st = h.e.songStats;
     EXPECT_NEAR (st.frames[0].load(), 375.0f, 1.0f);
@@ -126,11 +130,11 @@ TEST (SongRecording, SumsEachBarWhilePlaying)
 
 TEST (SongRecording, NothingWhileStoppedOrNotRecording)
 {
-    for (bool playing : { false, true })
+    for (bool playing : {false, true})
     {
         EngineHarness h (kRate);
         h.transport.playing = playing;
-        h.e.songRec = ! playing;
+        h.e.songRec = !playing;
         h.run (vowel (kRate, 220.0, 1.0));
         EXPECT_EQ (h.e.songBar.load(), -1) << playing;
         EXPECT_FLOAT_EQ (h.e.songStats.frames[0].load(), 0.0f) << playing;
@@ -143,15 +147,15 @@ TEST (SongRecording, BarOfThePlayPosition)
     {
         double position;
         int beatsPerBar, bar;
-    } cases[] { { 7.5, 3, 2 }, { 7.5, 4, 1 }, { 0.0, 4, 0 }, { 2047.9, 4, 511 }, { 2048.0, 4, -1 }, { -0.5, 4, -1 } };
+    } cases[]{{7.5, 3, 2}, {7.5, 4, 1}, {0.0, 4, 0}, {2047.9, 4, 511}, {2048.0, 4, -1}, {-0.5, 4, -1}};
     for (const auto& c : cases)
     {
         ostrel::SongStats stats;
-        std::atomic<int> last { -1 };
+        std::atomic<int> last{-1};
         ostrel::BlockFeatures f;
         f.rms = 0.1f;
         f.silent = false;
-        ostrel::recordSongBlock (stats, last, true, c.position, c.beatsPerBar, ostrel::RawClasses {}, f);
+        ostrel::recordSongBlock (stats, last, true, c.position, c.beatsPerBar, ostrel::RawClasses{}, f);
         EXPECT_EQ (last.load(), c.bar) << c.position;
         if (c.bar >= 0)
         {

@@ -1,6 +1,6 @@
 // Scale membership and pitch-class arithmetic shared by the analysis and the harmony stages.
-#include "dsp/PitchClass.h"
 #include "dsp/analysis/Scales.h"
+#include "dsp/PitchClass.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ TEST (PitchClass, WrapsNegativeValuesIntoZeroToEleven)
     const struct
     {
         int value, pc;
-    } cases[] { { 0, 0 }, { 11, 11 }, { 12, 0 }, { -1, 11 }, { -12, 0 }, { -13, 11 }, { 69, 9 }, { -25, 11 } };
+    } cases[]{{0, 0}, {11, 11}, {12, 0}, {-1, 11}, {-12, 0}, {-13, 11}, {69, 9}, {-25, 11}};
     for (const auto& c : cases)
         EXPECT_EQ (ostrel::pitchClass (c.value), c.pc) << c.value;
 }
@@ -24,11 +24,15 @@ TEST (Scales, RowsHaveTheirOwnMemberCounts)
     {
         int scale, members;
         int mask; // on root C
-    } cases[] {
-        { ostrel::scaleMinor, 7, 0b010110101101 },       { ostrel::scaleMajor, 7, 0b101010110101 },
-        { ostrel::scaleDorian, 7, 0b011010101101 },      { ostrel::scalePentatonic, 5, 0b010010101001 },
-        { ostrel::scaleHarmonicMinor, 7, 0b100110101101 }, { ostrel::scaleChromatic, 12, 0xFFF },
-        { -1, 7, 0b010110101101 }, { 9, 12, 0xFFF }, // out of range: nearest row
+    } cases[]{
+        {ostrel::scaleMinor, 7, 0b010110101101},
+        {ostrel::scaleMajor, 7, 0b101010110101},
+        {ostrel::scaleDorian, 7, 0b011010101101},
+        {ostrel::scalePentatonic, 5, 0b010010101001},
+        {ostrel::scaleHarmonicMinor, 7, 0b100110101101},
+        {ostrel::scaleChromatic, 12, 0xFFF},
+        {-1, 7, 0b010110101101},
+        {9, 12, 0xFFF}, // out of range: nearest row
     };
     for (const auto& c : cases)
     {

@@ -21,11 +21,11 @@ TEST (SoundClasses, SteadySignalsSettleOnTheirClass)
         const char* name;
         std::vector<float> signal;
         int lane;
-    } cases[] {
-        { "pulse-train vowel", vowel (kRate, 220.0, 0.4), classVowel },
+    } cases[]{
+        {"pulse-train vowel", vowel (kRate, 220.0, 0.4), classVowel},
         // A pure low tone: nearly all energy below 500 Hz, nothing above 4 kHz.
-        { "hummed sine", sine (kRate, 180.0, 0.4, 0.05f), classNasal },
-        { "white noise", whiteNoise (kRate, 0.4, 0.3f), classSibilant },
+        {"hummed sine", sine (kRate, 180.0, 0.4, 0.05f), classNasal},
+        {"white noise", whiteNoise (kRate, 0.4, 0.3f), classSibilant},
     };
     for (const auto& c : cases)
     {
@@ -48,11 +48,13 @@ TEST (SoundClasses, OnsetMakesAPlosiveAndFiresItsLaneOnce)
     int onsets = 0;
     float peakPlosive = 0.0f;
     // Two attacks 40 ms apart: the second falls inside the 60 ms guard.
-    const auto burst = concat ({ whiteNoise (kRate, 0.02, 0.3f), silence (kRate, 0.02), whiteNoise (kRate, 0.1, 0.3f) });
-    h.run (burst, {}, [&] {
-        onsets += h.analysis.classes.fired[classPlosive] ? 1 : 0;
-        peakPlosive = std::max (peakPlosive, h.classProb (classPlosive));
-    });
+    const auto burst = concat ({whiteNoise (kRate, 0.02, 0.3f), silence (kRate, 0.02), whiteNoise (kRate, 0.1, 0.3f)});
+    h.run (burst, {},
+           [&]
+           {
+               onsets += h.analysis.classes.fired[classPlosive] ? 1 : 0;
+               peakPlosive = std::max (peakPlosive, h.classProb (classPlosive));
+           });
     EXPECT_EQ (onsets, 1);
     EXPECT_GT (peakPlosive, 0.5f);
     // The plosive envelope decays with 40 ms: a long steady sound is no longer a plosive.
@@ -65,7 +67,7 @@ TEST (SoundClasses, SilenceKeepsTheLastProbabilities)
     EngineHarness h (kRate);
     h.run (whiteNoise (kRate, 60 * 256 / kRate, 0.3f)); // ends on a block boundary
     const auto published = [&h] {
-        return std::array { h.classProb (0), h.classProb (1), h.classProb (2), h.classProb (3) };
+        return std::array{h.classProb (0), h.classProb (1), h.classProb (2), h.classProb (3)};
     };
     const auto before = published();
     h.run (silence (kRate, 0.3));
@@ -90,7 +92,7 @@ TEST (SoundClasses, NormalisationAndPlosiveOverride)
 {
     ostrel::SoundClassDetector detector;
     detector.prepare (kRate);
-    const std::array<float, 4> sens { 60.0f, 60.0f, 60.0f, 60.0f };
+    const std::array<float, 4> sens{60.0f, 60.0f, 60.0f, 60.0f};
 
     // Unpitched, very sibilant, loud after silence: an onset with a full plosive envelope.
     ostrel::BlockFeatures f;
@@ -116,7 +118,7 @@ TEST (SoundClasses, NormalisationAndPlosiveOverride)
     f.highRatio = 0.1f;
     f.lowRatio = 0.2f;
     f.rms = 0.003f; // below the onset level
-    quiet.runBlock (f, std::array<float, 4> { -50.0f, 60.0f, 60.0f, 60.0f });
+    quiet.runBlock (f, std::array<float, 4>{-50.0f, 60.0f, 60.0f, 60.0f});
     EXPECT_FALSE (quiet.onset);
     EXPECT_FLOAT_EQ (quiet.raw().vowel, 1.0f);
     EXPECT_FLOAT_EQ (quiet.raw().divisor, 1.0f);
@@ -126,7 +128,7 @@ TEST (SoundClasses, LaneWeightsFollowWithTwelveMilliseconds)
 {
     ostrel::SoundClassDetector detector;
     detector.prepare (kRate);
-    detector.smoothed = { 0.0f, 1.0f, 0.0f, 0.0f };
+    detector.smoothed = {0.0f, 1.0f, 0.0f, 0.0f};
     for (int i = 0; i < (int) (0.012 * kRate); ++i)
         detector.followLanes();
     EXPECT_NEAR (detector.laneGate[classSibilant], 1.0f - std::exp (-1.0f), 1e-3f);

@@ -36,7 +36,7 @@ int bandOf (double hz)
 // the windowed, unnormalised transform (specIn reads 20 log10 (2A)), whichever FFT engine is used.
 TEST (SpectralAnalysis, SpectrumHasTheUnnormalisedScale)
 {
-    for (float amplitude : { 0.5f, 0.05f })
+    for (float amplitude : {0.5f, 0.05f})
     {
         ostrel::SpectralAnalysis s;
         s.prepare (kRate);
@@ -106,7 +106,7 @@ TEST (Chroma, PureToneIsOnePitchClass)
 // 65 (761.7 Hz, half a semitone between F#5 and G5) and 67 (785.2 Hz, G5 + 0.03) both count as G.
 TEST (Chroma, WeightFallsWithDistanceToTheNearestNote)
 {
-    for (int bin : { 65, 67 })
+    for (int bin : {65, 67})
     {
         ostrel::SpectralAnalysis s;
         s.prepare (kRate);
@@ -129,7 +129,8 @@ TEST (Chroma, BassBelowFiftyFiveHzCountsOnlyAsBass)
     EXPECT_FLOAT_EQ (std::accumulate (s.voiceChroma.bass.begin(), s.voiceChroma.bass.end(), 0.0f), 1.0f);
     EXPECT_FLOAT_EQ (s.voiceChroma.usable, 0.0f);
     // With a G3 above it: the chroma is all G and the bass still E.
-    runHops (s, mix ({ sine (kRate, noteHz (28), 3 * kHop / kRate, 0.3f), sine (kRate, noteHz (55), 3 * kHop / kRate, 0.3f) }));
+    runHops (s, mix ({sine (kRate, noteHz (28), 3 * kHop / kRate, 0.3f),
+                      sine (kRate, noteHz (55), 3 * kHop / kRate, 0.3f)}));
     EXPECT_FLOAT_EQ (s.voiceChroma.bass[4], 1.0f);
     EXPECT_GT (s.voiceChroma.chroma[7], 0.99f);
 }
@@ -140,7 +141,7 @@ TEST (SpectralAnalysis, SongIsPresentOnlyAboveItsPowerThreshold)
     {
         float amplitude;
         bool present;
-    } cases[] { { 0.0f, false }, { 0.0003f, false }, { 0.01f, true } };
+    } cases[]{{0.0f, false}, {0.0003f, false}, {0.01f, true}};
     for (const auto& c : cases)
     {
         ostrel::SpectralAnalysis s;
@@ -166,8 +167,8 @@ TEST (SpectralAnalysis, SongIsPresentOnlyAboveItsPowerThreshold)
 TEST (SpectralAnalysis, ClarityFollowsTheVoiceHistory)
 {
     // A melody, so that the third-octave bands move from hop to hop.
-    const auto sung = melody (kRate, { 60, 64, 67, 72, 67, 64, 62, 65, 69, 71, 67, 60 }, 0.12);
-    for (float outGain : { 1.0f, 0.0f })
+    const auto sung = melody (kRate, {60, 64, 67, 72, 67, 64, 62, 65, 69, 71, 67, 60}, 0.12);
+    for (float outGain : {1.0f, 0.0f})
     {
         ostrel::SpectralAnalysis s;
         s.prepare (kRate);
