@@ -14,8 +14,9 @@ namespace ostrel::test
 // Points the processor's user folder at a fresh temporary folder for the fixture's lifetime.
 struct TempMusicRoot
 {
+    // A unique name: tests run in parallel processes, which would otherwise pick the same folder.
     juce::File root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("ostrel-music", "", false);
+                          .getChildFile ("ostrel-music-" + juce::Uuid().toString());
 
     TempMusicRoot()
     {
