@@ -11,7 +11,7 @@ namespace
 // What gpgv's status lines ("[GNUPG:] KEYWORD args...") said about the signatures.
 struct GpgvStatus
 {
-    bool sawSignature = false, good = false, bad = false, noData = false, errorSig = false, noPublicKey = false;
+    bool good = false, bad = false, noData = false, errorSig = false, noPublicKey = false;
     juce::String validPrimary; // primary key fingerprint of a valid signature
     juce::String unknownKey;   // fingerprint (or key id) of a signature by a key that is not trusted
     juce::String expiry;       // why a signature by the trusted key no longer counts
@@ -31,9 +31,7 @@ GpgvStatus readStatus (const juce::String& output)
         t.removeEmptyStrings();
         const auto& keyword = t[0];
 
-        if (keyword == "NEWSIG")
-            s.sawSignature = true;
-        else if (keyword == "GOODSIG")
+        if (keyword == "GOODSIG")
             s.good = true;
         else if (keyword == "BADSIG")
             s.bad = true;
@@ -88,7 +86,7 @@ bool judgeSignature (int exitCode, const juce::String& output, const juce::Strin
         reason = "gpgv couldn't check the installer (code " + juce::String (exitCode) + ")";
     else if (s.expiry.isNotEmpty())
         reason = "the installer isn't signed (" + s.expiry + ")";
-    else if (! s.sawSignature || s.noData)
+    else if (s.noData)
         reason = "the installer isn't signed (no signature)";
     else if (exitCode == 0 && s.good && s.validPrimary.isNotEmpty())
     {

@@ -11,9 +11,12 @@ constexpr int crossProcessWaitMs = 500;
 
 juce::var readDocument (const juce::File& f) { return juce::JSON::parse (f.loadFileAsString()); }
 
+// A JSON object (an array also counts as an object to juce::var).
+bool isJsonObject (const juce::var& v) { return v.getDynamicObject() != nullptr; }
+
 juce::var withEntry (juce::var document, const juce::String& id, const juce::var& entry)
 {
-    if (! document.isObject())
+    if (! isJsonObject (document))
         document = new juce::DynamicObject();
     document.getDynamicObject()->setProperty (juce::Identifier (id), entry);
     return document;
@@ -62,7 +65,7 @@ void UpdateState::save (const juce::String& id, const juce::var& entry)
     juce::InterProcessLock crossProcess (crossProcessLockName);
     const bool entered = crossProcess.enter (crossProcessWaitMs);
     if (entered)
-        if (auto current = readDocument (target); current.isObject())
+        if (auto current = readDocument (target); isJsonObject (current))
             document = withEntry (current, id, entry);
 
     writeThroughTemporary (target, document);
