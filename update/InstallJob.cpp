@@ -139,10 +139,10 @@ private:
         return {};
     }
 
-    // The detached signature, fresh for every install; one that cannot be had leaves the package unsigned.
+    // The detached signature, fetched afresh for every install. When it cannot be had, the one already
+    // beside the package (if any) stays: the check decides on the package's contents either way.
     juce::var fetchSignature()
     {
-        files.signature.deleteFile();
         DownloadRequest request;
         request.url = signatureUrlFor (job.info.url);
         request.headers = userAgentHeader (job.core->info);
@@ -152,6 +152,7 @@ private:
         switch (download (job.core, request).end)
         {
             case DownloadEnd::complete:
+                files.signature.deleteFile();
                 files.signaturePartial.moveFileTo (files.signature);
                 return {};
             case DownloadEnd::stopped:

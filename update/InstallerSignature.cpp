@@ -3,6 +3,7 @@
 #include "update/InstallFiles.h"
 #include "update/MakerKey.h"
 #include "update/OpenPgpArmor.h"
+#include "update/TemporaryFolder.h"
 
 namespace tarnwick
 {
@@ -60,19 +61,6 @@ GpgvStatus readStatus (const juce::String& output)
 
 juce::String normalisedFingerprint (const juce::String& f) { return f.removeCharacters (" ").toUpperCase(); }
 
-struct TemporaryFolder
-{
-    TemporaryFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getChildFile ("tarnwick-verify-" + juce::Uuid().toString()))
-    {
-        folder.createDirectory();
-    }
-    ~TemporaryFolder() { folder.deleteRecursively(); }
-
-    const juce::File folder;
-    JUCE_DECLARE_NON_COPYABLE (TemporaryFolder)
-};
 } // namespace
 
 bool judgeSignature (int exitCode, const juce::String& output, const juce::String& fingerprint, juce::String& reason)
@@ -114,12 +102,12 @@ bool SignatureCheck::operator() (const juce::File& package, juce::String& reason
     }
 
     // Only the trusted key: a home of its own keeps the user's keyrings out of the decision.
-    const TemporaryFolder home;
-    const auto keyFile = home.folder.getChildFile ("trusted.gpg");
+    const TemporaryFolder home ("tarnwick-verify-");
+    const auto keyFile = home.path.getChildFile ("trusted.gpg");
     keyFile.replaceWithData (keyring.getData(), keyring.getSize());
 
     juce::ChildProcess gpgv;
-    const juce::StringArray arguments { tool.getFullPathName(), "--homedir", home.folder.getFullPathName(),
+    const juce::StringArray arguments { tool.getFullPathName(), "--homedir", home.path.getFullPathName(),
                                         "--keyring", keyFile.getFullPathName(), "--status-fd", "1", "--",
                                         signature.getFullPathName(), package.getFullPathName() };
     if (! gpgv.start (arguments, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))

@@ -34,23 +34,18 @@ SharedPool::~SharedPool()
     clearSingletonInstance();
 }
 
-bool SharedPool::addUpdateJob (std::function<void()> job)
+bool SharedPool::add (juce::ThreadPool& pool, std::function<void()> job)
 {
     const juce::ScopedLock sl (addLock);
     if (closing)
         return false;
-    updates->addJob (std::move (job));
+    pool.addJob (std::move (job));
     return true;
 }
 
-bool SharedPool::addStateJob (std::function<void()> job)
-{
-    const juce::ScopedLock sl (addLock);
-    if (closing)
-        return false;
-    state->addJob (std::move (job));
-    return true;
-}
+bool SharedPool::addUpdateJob (std::function<void()> job) { return add (*updates, std::move (job)); }
+
+bool SharedPool::addStateJob (std::function<void()> job) { return add (*state, std::move (job)); }
 
 bool runOnPool (std::function<void()> job)
 {

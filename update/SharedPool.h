@@ -22,6 +22,8 @@ public:
     JUCE_DECLARE_SINGLETON (SharedPool, false)
 
 private:
+    bool add (juce::ThreadPool& pool, std::function<void()> job);
+
     juce::CriticalSection addLock;
     bool closing = false;
     std::unique_ptr<juce::ThreadPool> updates, state;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "update/TemporaryFolder.h"
 #include "update/Updater.h"
 
 #include <juce_events/juce_events.h>
@@ -10,18 +11,9 @@
 namespace ostrel::test
 {
 // A fresh folder in the system's temporary folder, removed with everything in it.
-struct TempFolder
+struct TempFolder : tarnwick::TemporaryFolder
 {
-    TempFolder()
-        : path (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                    .getChildFile ("ostrel-test-" + juce::Uuid().toString()))
-    {
-        path.createDirectory();
-    }
-    ~TempFolder() { path.deleteRecursively(); }
-
-    const juce::File path;
-    JUCE_DECLARE_NON_COPYABLE (TempFolder)
+    TempFolder() : tarnwick::TemporaryFolder ("ostrel-test-") {}
 };
 
 // Runs the message loop (this thread is the message thread) until done() or the time is up.
