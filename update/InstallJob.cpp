@@ -58,7 +58,7 @@ class Steps
 public:
     Steps (const InstallJob& j, const Files& f) : job (j), files (f) {}
 
-    // Steps 2 to 9 after the claim and the lock; the job's result event (void: nothing to deliver).
+    // Everything done while the package is claimed and locked; the job's result (void: nothing to deliver).
     juce::var downloadVerifyAndOpen()
     {
         if (! isReusable())
