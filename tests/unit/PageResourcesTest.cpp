@@ -1,0 +1,55 @@
+// The web view's resource provider: which requests get the page, the update module or nothing.
+#include "ui/PageResources.h"
+
+#include "PageData.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+std::string contentOf (const juce::WebBrowserComponent::Resource& resource)
+{
+    return { reinterpret_cast<const char*> (resource.data.data()), resource.data.size() };
+}
+
+TEST (PageResources, ServeThePageTheModuleOrNothing)
+{
+    const std::string page (BinaryData::index_html, static_cast<size_t> (BinaryData::index_htmlSize));
+    const std::string module (BinaryData::tarnwickupdate_js, static_cast<size_t> (BinaryData::tarnwickupdate_jsSize));
+    const auto root = juce::WebBrowserComponent::getResourceProviderRoot();
+
+    for (const auto& request : { juce::String(), juce::String ("/"), juce::String ("index.html"),
+                                 juce::String ("/index.html"), juce::String ("/index.html?skin=light"), root,
+                                 root + "index.html" })
+    {
+        SCOPED_TRACE (request.toStdString());
+        const auto resource = ostrel::pageResource (request);
+        ASSERT_TRUE (resource.has_value());
+        EXPECT_EQ (resource->mimeType, "text/html");
+        EXPECT_EQ (contentOf (*resource), page);
+    }
+
+    for (const auto& request : { juce::String ("/tarnwick-update.js"), juce::String ("/js/tarnwick-update.js"),
+                                 root + "tarnwick-update.js" })
+    {
+        SCOPED_TRACE (request.toStdString());
+        const auto resource = ostrel::pageResource (request);
+        ASSERT_TRUE (resource.has_value());
+        EXPECT_EQ (resource->mimeType, "text/javascript");
+        EXPECT_EQ (contentOf (*resource), module);
+    }
+
+    for (const auto* request : { "/favicon.ico", "/index.htm", "/js/app.js", "/tarnwick-update.js.map", "//" })
+        EXPECT_FALSE (ostrel::pageResource (request).has_value()) << request;
+}
+
+TEST (PageResources, TheTableFindsResourcesByName)
+{
+    int size = -1;
+    EXPECT_EQ (BinaryData::getNamedResource ("index_html", size), BinaryData::index_html);
+    EXPECT_EQ (size, BinaryData::index_htmlSize);
+    EXPECT_EQ (BinaryData::getNamedResource ("missing", size), nullptr);
+    EXPECT_EQ (size, 0);
+    EXPECT_STREQ (BinaryData::getNamedResourceOriginalFilename ("tarnwickupdate_js"), "tarnwick-update.js");
+}
+} // namespace
