@@ -41,6 +41,8 @@ struct PageRecorder
                  [this] (int w, int h) { size = { w, h }; },
                  [this] (const juce::String& sub)
                  {
+                     if (userRoot == juce::File())
+                         return juce::File();
                      auto folder = userRoot.getChildFile (sub);
                      folder.createDirectory();
                      return folder;

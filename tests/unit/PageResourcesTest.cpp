@@ -12,10 +12,13 @@ std::string contentOf (const juce::WebBrowserComponent::Resource& resource)
     return { reinterpret_cast<const char*> (resource.data.data()), resource.data.size() };
 }
 
+// Served text starts with a UTF-8 byte-order mark, which fixes its encoding in the Linux web view.
+const std::string bom ("\xef\xbb\xbf");
+
 TEST (PageResources, ServeThePageTheModuleOrNothing)
 {
-    const std::string page (BinaryData::index_html, static_cast<size_t> (BinaryData::index_htmlSize));
-    const std::string module (BinaryData::tarnwickupdate_js, static_cast<size_t> (BinaryData::tarnwickupdate_jsSize));
+    const auto page = bom + std::string (BinaryData::index_html, static_cast<size_t> (BinaryData::index_htmlSize));
+    const auto module = bom + std::string (BinaryData::tarnwickupdate_js, static_cast<size_t> (BinaryData::tarnwickupdate_jsSize));
     const auto root = juce::WebBrowserComponent::getResourceProviderRoot();
 
     for (const auto& request : { juce::String(), juce::String ("/"), juce::String ("index.html"),
