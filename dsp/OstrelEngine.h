@@ -1,12 +1,184 @@
 #pragma once
 
+#include "dsp/EngineBand.h"
+#include "dsp/EngineOutputStage.h"
+#include "dsp/EngineParams.h"
+#include "dsp/LaneSampleSlots.h"
+#include "dsp/VoiceDelay.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
 namespace ostrel
 {
 
+// The vocal engine: analyses the sung voice and the song, chooses harmony notes and synthesises the
+// vocoder signal. All audio work happens in process() on the audio thread, which never allocates,
+// locks or reports. Values other threads read are separate atomics; requests arrive as atomics.
 class OstrelEngine
 {
 public:
-    OstrelEngine() = default;
+    static constexpr int maxBands = 64;
+    static constexpr int numSpectrumBands = 64;
+    static constexpr int numLanes = EngineParams::numLanes;
+    static constexpr int numVoices = EngineParams::numVoices;
+    static constexpr int numMidiKeys = 8;
+    static constexpr int maxSongBars = 512;
+    static constexpr int blockLength = 256; // pitch, sound classes, quick analysis, song recording
+    static constexpr int hopLength = 2048;  // spectra, chroma, key, chord, clarity
+
+    using LaneSample = ostrel::LaneSample;
+
+    // A MIDI key slot, written in place by the audio path between engine calls.
+    struct MidiKey
+    {
+        int note = -1; // -1: empty
+        float velocity = 0.0f; // target level of the slot's envelope
+        float level = 0.0f; // the envelope, advanced by the engine
+        bool held = false;
+        double phase1 = 0.0, increment1 = 0.0, phase2 = 0.0, increment2 = 0.0; // cycles per sample
+    };
+
+    OstrelEngine();
+
+    // The engine's own latency (its voice delay) at a rate, in samples.
+    static int latencyFor (double sampleRate) noexcept { return VoiceDelay::lengthFor (sampleRate); }
+    int latency() const noexcept { return latencyFor (sampleRate); }
+
+    // Sizes every buffer for the rate and resets. Not concurrent with process(), which stays silent
+    // until the first preparation.
+    void prepare (double newSampleRate);
+
+    // Audio thread: clears running state. Key, chord and histograms survive (only a relearn clears them).
+    void reset();
+
+    // Audio thread. voiceR null: the voice is voiceL alone, else (L + R) / 2. songL null: no song;
+    // songR null with songL given: songL for both. pitchOut (may be null) receives the block pitch in Hz
+    // per sample; voiceShiftOut (may be null) 8 floats per sample: the shift of each harmony voice in
+    // semitones, quiet NaN for a voice that is off.
+    void process (const float* voiceL, const float* voiceR, const float* songL, const float* songR, float* outL,
+                  float* outR, int n, const EngineParams& params, const Transport& transport, float* pitchOut,
+                  float* voiceShiftOut);
+
+    // Message thread: hands a lane sample to the audio thread (an empty vector clears the lane).
+    void setLaneSample (int lane, std::vector<float> samples, double sampleRate);
+    // Message thread (processor timer): frees the samples the audio thread has retired.
+    void freeRetiredLaneSamples() { laneSamples.freeRetired(); }
+    int freeRetireSlots() const noexcept { return laneSamples.freeRetireSlots(); }
+
+    double getSampleRate() const noexcept { return sampleRate; }
+    // The beat position reached at the end of the last call (quarter notes).
+    double playPosition() const noexcept { return position; }
+
+    // 1. Grid: written by the processor, read per call by the band gains.
+    struct Grid
+    {
+        std::array<std::atomic<std::uint32_t>, 12> seq; // step masks, bit j = step j on
+        std::array<std::atomic<int>, 16> map;            // column targets 0..15
+        std::array<std::atomic<float>, 24> smear;        // 0..1
+    } grid;
+
+    // 2. Band display
+    std::array<std::atomic<float>, maxBands> bandLevel {};
+    std::array<std::atomic<float>, maxBands> bandFreq {}; // Hz
+    std::array<std::atomic<float>, numSpectrumBands> specIn, specOut; // dB
+    std::atomic<int> bandCount { 0 };
+    std::atomic<int> seqStep { 0 };
+
+    // 3. Analysis results
+    std::array<std::atomic<float>, numLanes> classProb; // vowel, sibilant, plosive, nasal
+    std::atomic<int> chordRoot { -1 }; // -1: none
+    std::atomic<int> chordType { 0 };
+    std::atomic<int> keyRoot { 5 };
+    std::atomic<int> keyMinor { 1 };
+    std::atomic<int> keyScale { 0 }; // the scale in use, 0..5
+    std::atomic<int> keyState { 0 }; // 0 none, 1 known, 2 locked
+    std::atomic<float> keyCand { 0.0f };
+    std::atomic<float> clarity { -1.0f };
+    std::atomic<int> harmSrc { 0 }; // 0 key, 1 song chord, 2 MIDI keys
+    std::atomic<int> provRoot { -1 };
+    std::atomic<int> provMinor { 1 };
+    std::atomic<float> chordConf { 0.0f };
+    std::atomic<float> keyConf { 0.0f };
+    std::array<std::atomic<int>, numVoices> voiceNote; // MIDI note per harmony voice, -1 silent
+    std::array<float, numVoices> voiceShift {}; // audio thread only
+    std::array<bool, numVoices> voiceActive {}; // audio thread only
+    std::atomic<float> inDb { -100.0f }, outDb { -100.0f };
+    std::atomic<float> heldPitchHz { 0.0f };
+    std::atomic<float> pitchConf { 0.0f };
+    std::atomic<bool> songPresent { false };
+    std::atomic<int> midiHeld { 0 };
+
+    // 4. Requests from the editor (the engine takes keyRelearn and learnRequest back by exchange)
+    std::atomic<bool> keyRelearn { false };
+    std::atomic<bool> learnRequest { false };
+    std::atomic<bool> songRec { false };
+
+    // 5. Quick analysis
+    std::atomic<int> learnState { 0 }; // 0 idle, 1 running, 2 done
+    std::atomic<float> learnProgress { 0.0f };
+    struct LearnResult
+    {
+        std::atomic<float> vowel { 0.0f }, cons { 0.0f }, sib { 0.0f };
+        std::atomic<float> levelDb { -100.0f };
+        std::atomic<float> hf { 0.0f };
+        std::atomic<int> keyRoot { 0 }, keyMinor { 1 };
+        std::atomic<float> keyConf { 0.0f };
+    } learnResult;
+
+    // 6. Song recording: per-bar sums
+    std::atomic<int> songBar { -1 }; // last bar written
+    struct SongStats
+    {
+        std::array<std::atomic<float>, maxSongBars> frames {}, vowel {}, cons {}, sib {}, rms {};
+    } songStats;
+
+    // 7. Internal state, audio thread only (the lane-sample slots also take message-thread calls).
+    double sampleRate = 48000.0;
+    VoiceDelay voiceDelay;
+    LaneSampleSlots laneSamples;
+    std::array<MidiKey, numMidiKeys> midiKeys {};
+    std::array<EngineBand, maxBands> bands {};
+    int bandsInUse = 0;
+    EngineOutputStage outputStage;
+    int rootUse = 5, scaleUse = 0; // the key in use
+    int beatsPerBarUse = 4;
+
+    // Per-call constants: one-pole coefficients 1 - exp(-1 / (t * sampleRate)).
+    struct CallConstants
+    {
+        float k12ms = 0.0f, k200ms = 0.0f, k5ms = 0.0f, k50ms = 0.0f, k350ms = 0.0f;
+        double beatsPerSample = 0.0;
+    } callConstants;
+
+    int blockCounter = 0;
+    int hopCounter = 0;
+    float blockPitch = 0.0f; // pitch of the current analysis block, 0 when none
+
+private:
+    // Stages of one process() call, in order.
+    void controlUpdate (const EngineParams&, const Transport&);
+    void beginCall (const Transport&);
+    float frontEnd (float voice, float song);
+    void analysisBlock (const EngineParams&);
+    void analysisRings (float voice, float song);
+    void analysisHop (const EngineParams&);
+    void synthesise (float delayedVoice, const EngineParams&, float& outL, float& outR);
+    void outputRing (float output);
+    void sampleTail (int s, float delayedVoice, float outL, float outR, float* pitchOut, float* voiceShiftOut);
+    void endOfCall (const Transport&);
+
+    void clearMidiKeys() noexcept;
+
+    bool prepared = false;
+    double beatClock = 0.0; // free-running beats while the host is stopped
+    double position = 0.0;  // beat position of the sample being processed
+    float peakIn = 0.0f, peakOut = 0.0f;
+
+    OstrelEngine (const OstrelEngine&) = delete;
+    OstrelEngine& operator= (const OstrelEngine&) = delete;
 };
 
 } // namespace ostrel

@@ -88,27 +88,7 @@ const juce::String OstrelProcessor::getName() const
     return isMidiBuild() ? "Ostrel MIDI" : "Ostrel";
 }
 
-void OstrelProcessor::prepareToPlay (double, int samplesPerBlock)
-{
-    chunkSize = juce::jmax (1, samplesPerBlock);
-}
-
 void OstrelProcessor::releaseResources() {}
-
-void OstrelProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    juce::ScopedNoDenormals noDenormals;
-
-    // Audio passes through until the engine stages are in place; only the main output is kept.
-    const auto mainOut = getChannelCountOfBus (false, 0);
-    for (int ch = mainOut; ch < buffer.getNumChannels(); ++ch)
-        buffer.clear (ch, 0, buffer.getNumSamples());
-}
-
-double OstrelProcessor::getTailLengthSeconds() const
-{
-    return 0.0;
-}
 
 bool OstrelProcessor::acceptsMidi() const
 {
@@ -193,5 +173,3 @@ void OstrelProcessor::parameterChanged (const juce::String&, float)
 {
     stateChanged.store (true);
 }
-
-void OstrelProcessor::timerCallback() {}

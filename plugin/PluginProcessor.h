@@ -7,6 +7,9 @@
 #include "dsp/OstrelEngine.h"
 #include "dsp/SpaceFX.h"
 #include "dsp/VocalFX.h"
+#include "plugin/EngineParamSources.h"
+#include "plugin/PathParameters.h"
+#include "plugin/SectionOverrides.h"
 
 #include <array>
 #include <atomic>
@@ -68,6 +71,25 @@ public:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void timerCallback() override;
 
+    // Latency and tail
+    int engineLatency() const noexcept; // the engine's voice delay at the prepared rate
+    int currentFxLatency() const noexcept; // added by the lead shifter and the harmony renderer
+    void updateReportedLatency(); // reports engine + effect latency when it changed
+
+    // Step grid, song map and song parts in the plug-in state
+    juce::var gridToVar() const;
+    void setGridFromVar (const juce::var&);
+    void loadGridFromState();
+    void setSectionsFromVar (const juce::var&);
+    void loadSectionsFromState();
+    juce::var partsVar() const;
+    void savePartsToState();
+
+    // The chunk's engine record from the parameters and the active song part (audio thread).
+    ostrel::EngineParams engineParamsFromState() const noexcept;
+    // Applies the song section under the host position to the record (audio thread; never waits).
+    void applySongSections (ostrel::EngineParams&, double ppq, bool hostPlaying) noexcept;
+
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
     static const juce::StringArray& carrierNames();
 
@@ -114,16 +136,46 @@ public:
     bool applyingPart = false;
     int lastPart = 0;
     int chunkSize = 0;
+    std::atomic<double> preparedRate { 0.0 }; // 0 until prepareToPlay
+    std::atomic<int> reportedLatency { 0 }; // the latency last reported to the host
     std::array<std::atomic<bool>, numLanes> laneMissing {};
     std::array<std::atomic<float>*, numLanes> carrierRaw {}, levelRaw {}, sensitivityRaw {};
     std::array<std::array<std::atomic<float>*, numVoiceFields>, numVoices> voiceRaw {};
+    EngineParamSources engineParamSources { valueTreeState };
+    PathParameters pathParams { valueTreeState };
 
     // Song map
     juce::SpinLock sectionsLock;
+    SectionOverrideCache sectionCache;
     std::vector<Section> sections;
 
     // Files
     juce::AudioFormatManager formatManager;
+
+    // Audio path: working buffers and state, sized by prepareToPlay, audio thread only
+    juce::AudioBuffer<float> inputBuffer, leadBuffer, engineBuffer; // 2 x chunkSize
+    std::vector<float> pitchTrack, harmonyGain, nhOutL, nhOutR, mainDryL, mainDryR, alignedPitch; // chunkSize
+    std::vector<float> voiceGains; // 8 x chunkSize
+    std::vector<float> harmonyL, harmonyR; // chunkSize
+    juce::AudioBuffer<float> engineDelayRing; // delays the voice by the engine latency
+    int engineRingPos = 0;
+    juce::AudioBuffer<float> dryRing; // the dry input, read back delayed by the reported latency
+    int dryRingPos = 0;
+    juce::AudioBuffer<float> dryDelayed; // 2 x chunkSize
+    float bypassTarget = 0.0f;
+    float modeMix = 0.0f, alignMix = 0.0f;
+    float bypassMix = 0.0f, bypassStep = 0.0f;
+    int muteCountdown = 0, fadeInLength = 1;
+    float fadeInGain = 1.0f;
+    float limiterGain = 1.0f, limiterRelease = 0.0f;
+    int measLastSlot = -1;
+    double measEnergy = 0.0, measSamples = 0.0;
+    double soloRef = 0.0, soloLevel = 0.0;
+    float soloGain = 1.0f;
+    int soloCount = 0;
+    double eoOutLevel = 0.0, eoDryLevel = 0.0;
+    float eoGain = 1.0f;
+    int eoCount = 0;
 
     // Published meters
     std::atomic<float> ceilDb { 0.0f };
@@ -146,6 +198,25 @@ public:
     static const juce::StringArray& partIds();
 
 private:
+    // Where the song comes from in one chunk; null pointers for no song.
+    struct SongInput
+    {
+        const float* left = nullptr;
+        const float* right = nullptr;
+    };
+
+    double sampleRateOrDefault() const noexcept;
+    void processChunk (juce::AudioBuffer<float>& chunk, juce::MidiBuffer& midi, int offset);
+    void writeDryRing (const float* left, const float* right, int n) noexcept;
+    SongInput readSidechain (juce::AudioBuffer<float>& chunk, const float* voice, int n) noexcept;
+    void applyInputGain (const float* left, const float* right, int n) noexcept;
+    ostrel::Transport readTransport (int offset, int n) noexcept;
+    void runEngine (int from, int to, bool monoVoice, const SongInput&, const ostrel::EngineParams&,
+                    const ostrel::Transport&) noexcept;
+    void writePassThrough (juce::AudioBuffer<float>& chunk, int n) noexcept;
+    void seedOutputState (double sampleRate);
+    void seedSmoothers (double sampleRate);
+
     static BusesProperties busLayout();
     void forEachRangedParameterId (const std::function<void (const juce::String&)>&) const;
     void cacheRawValuePointers();

@@ -152,7 +152,9 @@ TEST_F (ProcessorShape, UnpreparedProcessorSurvivesEveryHostCall)
         buffer.setSample (0, 3, 0.5f);
         juce::MidiBuffer midi;
         p->processBlock (buffer, midi);
-        EXPECT_EQ (p->getTailLengthSeconds(), 0.0);
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            EXPECT_EQ (buffer.getMagnitude (ch, 0, buffer.getNumSamples()), 0.0f) << ch;
+        EXPECT_EQ (p->getTailLengthSeconds(), 0.5);
         juce::MemoryBlock state;
         p->getStateInformation (state);
         p->setStateInformation (state.getData(), (int) state.getSize());

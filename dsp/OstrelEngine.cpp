@@ -1,0 +1,256 @@
+#include "dsp/OstrelEngine.h"
+
+#include "dsp/EngineParamLimits.h"
+#include "dsp/PitchClass.h"
+#include "dsp/SoftClip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace ostrel
+{
+namespace
+{
+constexpr double kDefaultRate = 48000.0;
+
+float onePole (double seconds, double sampleRate) noexcept
+{
+    return (float) (1.0 - std::exp (-1.0 / (seconds * sampleRate)));
+}
+
+// A sample the engine can work with: non-finite input is heard as silence.
+float finiteOrZero (float x) noexcept
+{
+    return std::isfinite (x) ? x : 0.0f;
+}
+
+float meterFall (float previousDb, float peak) noexcept
+{
+    return std::max (20.0f * std::log10 (std::max (peak, 1e-6f)), previousDb - 1.5f);
+}
+} // namespace
+
+OstrelEngine::OstrelEngine()
+{
+    for (auto& mask : grid.seq)
+        mask.store (0xFFFFFFFFu);
+    for (size_t i = 0; i < grid.map.size(); ++i)
+        grid.map[i].store (15 - (int) i);
+    for (auto& amount : grid.smear)
+        amount.store (0.5f);
+
+    for (size_t b = 0; b < (size_t) numSpectrumBands; ++b)
+    {
+        specIn[b].store (-100.0f);
+        specOut[b].store (-100.0f);
+    }
+    for (size_t lane = 0; lane < (size_t) numLanes; ++lane)
+        classProb[lane].store (lane == 0 ? 1.0f : 0.0f);
+    for (auto& note : voiceNote)
+        note.store (-1);
+
+    clearMidiKeys();
+}
+
+void OstrelEngine::prepare (double newSampleRate)
+{
+    sampleRate = newSampleRate > 0.0 && std::isfinite (newSampleRate) ? newSampleRate : kDefaultRate;
+
+    voiceDelay.prepare (sampleRate);
+
+    const auto envelopeRingLength = (size_t) std::ceil (0.375 * sampleRate) + 4;
+    for (auto& band : bands)
+        band.envelopeRing.assign (envelopeRingLength, 0.0f);
+
+    outputStage.prepare (sampleRate);
+    prepared = true;
+    reset();
+}
+
+void OstrelEngine::reset()
+{
+    for (auto& band : bands)
+        band.clearRunningState();
+
+    voiceShift.fill (0.0f);
+    voiceActive.fill (false);
+    outputStage.reset();
+
+    blockCounter = 0;
+    blockPitch = 0.0f;
+    clarity.store (-1.0f);
+    voiceDelay.clear();
+
+    clearMidiKeys();
+    laneSamples.setAllIdle();
+}
+
+void OstrelEngine::clearMidiKeys() noexcept
+{
+    for (auto& key : midiKeys)
+    {
+        key.note = -1;
+        key.level = 0.0f;
+        key.held = false;
+    }
+}
+
+void OstrelEngine::setLaneSample (int lane, std::vector<float> samples, double laneRate)
+{
+    laneSamples.setLaneSample (lane, std::move (samples), laneRate);
+}
+
+void OstrelEngine::process (const float* voiceL, const float* voiceR, const float* songL, const float* songR,
+                            float* outL, float* outR, int n, const EngineParams& params, const Transport& transport,
+                            float* pitchOut, float* voiceShiftOut)
+{
+    if (n <= 0 || outL == nullptr || outR == nullptr)
+        return;
+
+    if (! prepared)
+    {
+        std::fill (outL, outL + n, 0.0f);
+        std::fill (outR, outR + n, 0.0f);
+        if (pitchOut != nullptr)
+            std::fill (pitchOut, pitchOut + n, 0.0f);
+        if (voiceShiftOut != nullptr)
+            std::fill (voiceShiftOut, voiceShiftOut + (size_t) n * numVoices, std::numeric_limits<float>::quiet_NaN());
+        return;
+    }
+
+    controlUpdate (params, transport);
+    beginCall (transport);
+
+    const bool hasSong = songL != nullptr;
+    if (hasSong && songR == nullptr)
+        songR = songL;
+
+    for (int s = 0; s < n; ++s)
+    {
+        const auto i = (size_t) s;
+        const auto voiceLeft = voiceL != nullptr ? finiteOrZero (voiceL[i]) : 0.0f;
+        const auto voice = voiceR != nullptr ? 0.5f * (voiceLeft + finiteOrZero (voiceR[i])) : voiceLeft;
+        const auto song = hasSong ? 0.5f * (finiteOrZero (songL[i]) + finiteOrZero (songR[i])) : 0.0f;
+
+        const auto delayedVoice = frontEnd (voice, song);
+
+        if (++blockCounter >= blockLength)
+        {
+            blockCounter = 0;
+            analysisBlock (params);
+        }
+
+        analysisRings (voice, song);
+
+        if (++hopCounter >= hopLength)
+        {
+            hopCounter = 0;
+            analysisHop (params);
+        }
+
+        float left = 0.0f, right = 0.0f;
+        synthesise (delayedVoice, params, left, right);
+        outL[i] = softClip (left);
+        outR[i] = softClip (right);
+
+        sampleTail (s, delayedVoice, outL[i], outR[i], pitchOut, voiceShiftOut);
+    }
+
+    endOfCall (transport);
+}
+
+// Stage 1: the key in use and the control values derived from the record.
+void OstrelEngine::controlUpdate (const EngineParams& params, const Transport& transport)
+{
+    if (params.keyAuto)
+    {
+        rootUse = pitchClass (keyRoot.load());
+        scaleUse = keyMinor.load() != 0 ? 0 : 1;
+    }
+    else
+    {
+        rootUse = pitchClass (params.root);
+        scaleUse = used::scale (params);
+    }
+    keyScale.store (scaleUse);
+    beatsPerBarUse = used::beatsPerBar (transport);
+}
+
+// Stage 2: lane-sample swaps, then the constants of this call.
+void OstrelEngine::beginCall (const Transport& transport)
+{
+    laneSamples.swapPending();
+
+    callConstants.k12ms = onePole (0.012, sampleRate);
+    callConstants.k200ms = onePole (0.2, sampleRate);
+    callConstants.k5ms = onePole (0.005, sampleRate);
+    callConstants.k50ms = onePole (0.05, sampleRate);
+    callConstants.k350ms = onePole (0.35, sampleRate);
+    callConstants.beatsPerSample = used::tempo (transport) / 60.0 / sampleRate;
+
+    const bool hostPosition = transport.playing && std::isfinite (transport.ppq);
+    position = hostPosition ? transport.ppq : beatClock;
+    peakIn = peakOut = 0.0f;
+}
+
+// Stage 3.1: the voice enters the delay that separates analysis from synthesis.
+float OstrelEngine::frontEnd (float voice, float)
+{
+    return voiceDelay.push (voice);
+}
+
+// Stage 3.2, every 256 samples: pitch block, sound classes, quick analysis and song recording.
+void OstrelEngine::analysisBlock (const EngineParams&) {}
+
+// Stage 3.3: voice and song rings and the song power follower.
+void OstrelEngine::analysisRings (float, float) {}
+
+// Stage 3.4, every 2048 samples: spectra, chroma, key and chord.
+void OstrelEngine::analysisHop (const EngineParams&) {}
+
+// Stage 3.5: lane weights, carriers, harmony notes, band gains and the band synthesis.
+void OstrelEngine::synthesise (float, const EngineParams&, float& outL, float& outR)
+{
+    outL = 0.0f;
+    outR = 0.0f;
+}
+
+// Stage 3.6 (part): the engine's own output enters its analysis ring.
+void OstrelEngine::outputRing (float) {}
+
+// Stage 3.6: per-sample outputs, peaks, the output ring and the beat position.
+void OstrelEngine::sampleTail (int s, float delayedVoice, float outL, float outR, float* pitchOut, float* voiceShiftOut)
+{
+    if (pitchOut != nullptr)
+        pitchOut[(size_t) s] = blockPitch;
+
+    if (voiceShiftOut != nullptr)
+    {
+        auto* shifts = voiceShiftOut + (size_t) s * (size_t) numVoices;
+        for (size_t k = 0; k < (size_t) numVoices; ++k)
+            shifts[k] = voiceActive[k] ? voiceShift[k] : std::numeric_limits<float>::quiet_NaN();
+    }
+
+    peakIn = std::max (peakIn, std::abs (delayedVoice));
+    peakOut = std::max (peakOut, std::max (std::abs (outL), std::abs (outR)));
+    outputRing (0.5f * (outL + outR));
+    position += callConstants.beatsPerSample;
+}
+
+// Stage 4: the beat clock, repairs of non-finite state and the meters.
+void OstrelEngine::endOfCall (const Transport& transport)
+{
+    if (! transport.playing)
+        beatClock = position;
+
+    for (int b = 0; b < bandsInUse; ++b)
+        bands[(size_t) b].repairNonFinite();
+    outputStage.repairNonFinite();
+
+    inDb.store (meterFall (inDb.load(), peakIn));
+    outDb.store (meterFall (outDb.load(), peakOut));
+}
+
+} // namespace ostrel

@@ -1,0 +1,100 @@
+// The audio callback: host blocks cut into chunks, and one chunk from its input to the engine call.
+#include "plugin/PluginProcessor.h"
+
+#include <cmath>
+
+void OstrelProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    // Nothing is sized before preparation: stay silent rather than touch the working buffers.
+    if (chunkSize <= 0)
+    {
+        buffer.clear();
+        return;
+    }
+
+    const auto total = buffer.getNumSamples();
+    if (total <= chunkSize)
+    {
+        processChunk (buffer, midi, 0);
+        return;
+    }
+
+    for (int offset = 0; offset < total; offset += chunkSize)
+    {
+        juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), offset,
+                                       juce::jmin (chunkSize, total - offset));
+        processChunk (view, midi, offset);
+    }
+}
+
+void OstrelProcessor::processChunk (juce::AudioBuffer<float>& chunk, juce::MidiBuffer&, int offset)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    const auto n = juce::jmin (chunk.getNumSamples(), chunkSize);
+    const auto mainIn = juce::jmin (getChannelCountOfBus (true, 0), chunk.getNumChannels());
+    if (mainIn <= 0 || n <= 0)
+        return;
+
+    const auto* voiceL = chunk.getReadPointer (0);
+    const auto* voiceR = mainIn > 1 ? chunk.getReadPointer (1) : voiceL;
+
+    writeDryRing (voiceL, voiceR, n);
+    bypassTarget = pathParams.bypass.isOn() ? 1.0f : 0.0f;
+    const auto song = readSidechain (chunk, voiceL, n);
+    applyInputGain (voiceL, voiceR, n);
+
+    auto params = engineParamsFromState();
+    const auto transport = readTransport (offset, n);
+    applySongSections (params, transport.ppq, transport.playing);
+
+    runEngine (0, n, mainIn < 2, song, params, transport);
+
+    writePassThrough (chunk, n);
+}
+
+void OstrelProcessor::runEngine (int from, int to, bool monoVoice, const SongInput& song,
+                                 const ostrel::EngineParams& params, const ostrel::Transport& chunkTransport) noexcept
+{
+    const auto length = to - from;
+    if (length <= 0)
+        return;
+
+    auto transport = chunkTransport;
+    transport.ppq += from / sampleRateOrDefault() * transport.bpm / 60.0;
+
+    const auto at = [from] (const float* channel) { return channel != nullptr ? channel + from : nullptr; };
+    engine.process (inputBuffer.getReadPointer (0, from), monoVoice ? nullptr : inputBuffer.getReadPointer (1, from),
+                    at (song.left), at (song.right), engineBuffer.getWritePointer (0, from),
+                    engineBuffer.getWritePointer (1, from), length, params, transport, pitchTrack.data() + from,
+                    voiceGains.data() + (size_t) ostrel::OstrelEngine::numVoices * (size_t) from);
+}
+
+// Until the output stage runs, the chunk's output is its dry input delayed by the reported latency.
+void OstrelProcessor::writePassThrough (juce::AudioBuffer<float>& chunk, int n) noexcept
+{
+    const auto mainOut = juce::jmin (getChannelCountOfBus (false, 0), chunk.getNumChannels());
+    const auto* dryL = dryDelayed.getReadPointer (0);
+    const auto* dryR = dryDelayed.getReadPointer (1);
+    const auto finite = [] (float x) { return std::isfinite (x) ? x : 0.0f; };
+
+    if (mainOut >= 2)
+    {
+        auto* outL = chunk.getWritePointer (0);
+        auto* outR = chunk.getWritePointer (1);
+        for (int i = 0; i < n; ++i)
+        {
+            outL[i] = finite (dryL[i]);
+            outR[i] = finite (dryR[i]);
+        }
+    }
+    else if (mainOut == 1)
+    {
+        auto* out = chunk.getWritePointer (0);
+        for (int i = 0; i < n; ++i)
+            out[i] = finite ((dryL[i] + dryR[i]) * 0.5f);
+    }
+
+    for (int ch = juce::jmax (0, mainOut); ch < chunk.getNumChannels(); ++ch)
+        chunk.clear (ch, 0, chunk.getNumSamples());
+}

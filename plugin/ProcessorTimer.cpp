@@ -1,0 +1,12 @@
+// The processor's own 33 ms timer on the message thread.
+#include "plugin/PluginProcessor.h"
+
+void OstrelProcessor::timerCallback()
+{
+    // The latency follows the settings that change it; before preparation there is no rate to report for.
+    if (preparedRate.load() > 0.0)
+        updateReportedLatency();
+
+    // Lane samples the audio thread has let go of are freed here, never on the audio thread.
+    engine.freeRetiredLaneSamples();
+}
