@@ -8,9 +8,17 @@ const PageChannel::Route PageChannel::routes[] {
     { "ready", &PageChannel::onReady },
     { "set", &PageChannel::onSet },
     { "gesture", &PageChannel::onGesture },
+    { "grid", &PageChannel::onGrid },
     { "undoKeep", &PageChannel::onUndoKeep },
     { "measSlot", &PageChannel::onMeasSlot },
     { "eoMatch", &PageChannel::onEoMatch },
+    { "analyze", &PageChannel::onAnalyze },
+    { "analyzeCancel", &PageChannel::onAnalyzeCancel },
+    { "keyRelearn", &PageChannel::onKeyRelearn },
+    { "songStart", &PageChannel::onSongStart },
+    { "songStop", &PageChannel::onSongStop },
+    { "sections", &PageChannel::onSections },
+    { "parts", &PageChannel::onParts },
     { "ui", &PageChannel::onUi },
     { "resize", &PageChannel::onResize },
     { "presetList", &PageChannel::onPresetList },
@@ -69,7 +77,7 @@ juce::File PageChannel::presetsFolder() const
 // The rate the engine runs at: the host's once prepared, 48000 before.
 double PageChannel::sampleRate() const
 {
-    const auto rate = proc.getSampleRate();
+    const auto rate = proc.preparedRate.load();
     return rate > 0.0 ? rate : 48000.0;
 }
 } // namespace ostrel

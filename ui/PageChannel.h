@@ -35,7 +35,8 @@ public:
     // Handles one page event; ids without a handler are ignored.
     void dispatch (const juce::Identifier& eventId, const juce::var& payload);
 
-    // One timer tick: "params" after a change, then "meters"; nothing before the page is ready.
+    // One timer tick: "params" after a change, "parts" after they changed, "meters", and a finished
+    // quick analysis; nothing before the page is ready.
     void tick();
 
     // Ends every host change gesture the page opened and did not close.
@@ -65,9 +66,21 @@ private:
     void onUi (const juce::var&);
     void onResize (const juce::var&);
 
+    // Step grid, song map and song parts
+    void onGrid (const juce::var&);
+    void onSections (const juce::var&);
+    void onParts (const juce::var&);
+
     // Compare modes
     void onMeasSlot (const juce::var&);
     void onEoMatch (const juce::var&);
+
+    // Quick analysis, key and song recording
+    void onAnalyze (const juce::var&);
+    void onAnalyzeCancel (const juce::var&);
+    void onKeyRelearn (const juce::var&);
+    void onSongStart (const juce::var&);
+    void onSongStop (const juce::var&);
 
     // User presets
     void onPresetList (const juce::var&);
@@ -81,8 +94,10 @@ private:
     void toast (const juce::String& sentence) const;
     void sendPresetList() const;
     void sendParams() const;
+    void sendParts();
     void sendMeters() const;
     juce::var meters() const;
+    void sendAnalysisWhenDone();
 
     juce::RangedAudioParameter* parameterFor (const juce::var& id) const;
     juce::File presetsFolder() const;

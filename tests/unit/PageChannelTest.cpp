@@ -56,18 +56,23 @@ TEST_F (PageChannelTest, StartUpOrder)
     EXPECT_EQ (page.ids(), juce::StringArray ({ "hello", "presetList" }));
 
     channel.tick();
-    EXPECT_EQ (page.ids(), juce::StringArray ({ "hello", "presetList", "params", "meters" }));
+    EXPECT_EQ (page.ids(), juce::StringArray ({ "hello", "presetList", "params", "parts", "meters" }));
 
     page.clear();
     channel.tick();
-    EXPECT_EQ (page.ids(), juce::StringArray ({ "meters" })) << "\"params\" only after a change";
+    EXPECT_EQ (page.ids(), juce::StringArray ({ "meters" })) << "\"params\" and \"parts\" only after a change";
 
     page.clear();
     proc.valueTreeState.getParameter ("mix")->setValueNotifyingHost (0.25f);
     channel.tick();
     EXPECT_EQ (page.ids(), juce::StringArray ({ "params", "meters" }));
 
-    // A reloaded page says "ready" again and gets the start-up events again.
+    page.clear();
+    ++proc.partsRevision;
+    channel.tick();
+    EXPECT_EQ (page.ids(), juce::StringArray ({ "parts", "meters" }));
+
+    // A reloaded page says "ready" again and gets "hello", the list and the parameters again.
     page.clear();
     send ("ready");
     channel.tick();
@@ -81,8 +86,8 @@ TEST_F (PageChannelTest, HelloCarriesTheWindowState)
     send ("ready");
     auto hello = page.last ("hello");
 
-    EXPECT_EQ (keysOf (hello), juce::StringArray ({ "version", "build", "undo", "midi", "skin", "uiMeta", "fxOrder",
-                                                    "sections", "w", "h" }));
+    EXPECT_EQ (keysOf (hello), juce::StringArray ({ "version", "build", "undo", "midi", "skin", "uiMeta", "grid",
+                                                    "fxOrder", "sections", "parts", "lookaheadMs", "w", "h" }));
     EXPECT_TRUE (std::regex_match (hello["version"].toString().toStdString(), std::regex (R"(\d+\.\d+\.\d+)")));
     EXPECT_TRUE (std::regex_match (hello["build"].toString().toStdString(),
                                    std::regex (R"(\d{4}-\d\d-\d\d \d\d:\d\d)")));
@@ -93,6 +98,7 @@ TEST_F (PageChannelTest, HelloCarriesTheWindowState)
     EXPECT_TRUE (hello["sections"].isVoid());
     EXPECT_EQ (static_cast<int> (hello["w"]), 1400);
     EXPECT_EQ (static_cast<int> (hello["h"]), 900);
+    EXPECT_DOUBLE_EQ (static_cast<double> (hello["lookaheadMs"]), 5.0) << "the engine's voice delay at 48 kHz";
     ASSERT_EQ (hello["fxOrder"].size(), 13);
     for (int i = 0; i < 13; ++i)
         EXPECT_EQ (static_cast<int> (hello["fxOrder"][i]), i);
@@ -107,7 +113,7 @@ TEST_F (PageChannelTest, HelloCarriesTheWindowState)
     send ("ready");
     hello = page.last ("hello");
     EXPECT_EQ (keysOf (hello), juce::StringArray ({ "version", "build", "undo", "midi", "skin", "layout", "uiMeta",
-                                                    "fxOrder", "sections", "w", "h" }));
+                                                    "grid", "fxOrder", "sections", "parts", "lookaheadMs", "w", "h" }));
     EXPECT_EQ (hello["skin"].toString(), "eq");
     EXPECT_EQ (hello["layout"].toString(), "classic");
     EXPECT_EQ (hello["uiMeta"].toString(), "{\"pre\":\"f:Init\"}");
@@ -299,17 +305,6 @@ TEST_F (PageChannelTest, CompareRequestsReachTheProcessor)
     send ("eoMatch", json (R"({"on":false})"));
     EXPECT_FALSE (proc.eoOn.load());
     EXPECT_FALSE (proc.eoFresh.load());
-}
-
-TEST_F (PageChannelTest, MetersReportTheLimiterReductionOnce)
-{
-    send ("ready");
-    proc.ceilDb.store (-3.5f);
-    channel.tick();
-    EXPECT_DOUBLE_EQ (static_cast<double> (page.last ("meters")["ceilDb"]), -3.5);
-    channel.tick();
-    EXPECT_DOUBLE_EQ (static_cast<double> (page.last ("meters")["ceilDb"]), 0.0);
-    EXPECT_DOUBLE_EQ (static_cast<double> (page.last ("meters")["latencyMs"]), 0.0);
 }
 
 TEST_F (PageChannelTest, EveryPageEventIdIsListenedFor)

@@ -30,6 +30,7 @@ juce::var PageChannel::hello() const
     if (state.hasProperty ("layout"))
         h->setProperty ("layout", state.getProperty ("layout"));
     h->setProperty ("uiMeta", state.getProperty ("uiMeta", ""));
+    h->setProperty ("grid", proc.gridToVar());
 
     juce::Array<juce::var> order;
     const auto word = proc.requestedChainOrder.load();
@@ -38,6 +39,8 @@ juce::var PageChannel::hello() const
     h->setProperty ("fxOrder", order);
 
     h->setProperty ("sections", juce::JSON::parse (state.getProperty ("sections").toString()));
+    h->setProperty ("parts", proc.partsVar());
+    h->setProperty ("lookaheadMs", proc.engineLatency() * 1000.0 / juce::jmax (sampleRate(), 1.0));
 
     const auto size = host.windowSize ? host.windowSize() : juce::Point<int>();
     h->setProperty ("w", size.x);

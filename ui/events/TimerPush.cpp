@@ -13,6 +13,19 @@ void PageChannel::tick()
     if (proc.stateChanged.exchange (false))
         sendParams();
 
+    const auto revision = proc.partsRevision.load();
+    if (revision != partsSeen)
+    {
+        partsSeen = revision;
+        sendParts();
+    }
+
     sendMeters();
+    sendAnalysisWhenDone();
+}
+
+void PageChannel::sendParts()
+{
+    emit ("parts", proc.partsVar());
 }
 } // namespace ostrel
