@@ -92,5 +92,7 @@ void OstrelEditor::resized()
 
 void OstrelEditor::timerCallback()
 {
+    // Hosts show the window in different orders; a parent made visible later tells this editor nothing.
+    createPageWhenShowing();
     channel.tick();
 }

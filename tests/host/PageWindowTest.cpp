@@ -131,6 +131,8 @@ TEST_P (PageWindow, ThePageStartsAndReceivesTheStartUpEvents)
 
     window.clearContentComponent();
     editor.reset();
+    // The web view's helper processes end a moment after the window; let them go before their home does.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
 
     ASSERT_TRUE (record.isObject()) << "the page never reported \"hello\", \"params\" and \"meters\"";
     EXPECT_EQ (record["version"].toString(), OSTREL_VERSION);
