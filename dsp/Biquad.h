@@ -1,11 +1,9 @@
 #pragma once
 
-#include <cmath>
-
 namespace ostrel
 {
-
-// One second-order section in transposed direct form II (a0 normalised to 1).
+// One second-order filter section in transposed direct form II (a0 normalised to 1), with the
+// audio-EQ cookbook designs. Every design holds its frequency within 10 Hz .. 0.45 x the sample rate.
 struct Biquad
 {
     float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
@@ -19,16 +17,21 @@ struct Biquad
         return y;
     }
 
-    void clearState() noexcept { s1 = s2 = 0.0f; }
+    void clear() noexcept { s1 = s2 = 0.0f; }
 
-    // Zeroes a state that has gone non-finite; true when it had to.
-    bool repairState() noexcept
-    {
-        if (std::isfinite (s1) && std::isfinite (s2))
-            return false;
-        clearState();
-        return true;
-    }
+    // Clears the state when it is no longer finite.
+    void repair() noexcept;
+
+    void copyCoefficientsFrom (const Biquad& other) noexcept;
+
+    static double limitFrequency (double frequency, double sampleRate) noexcept;
+
+    void setLowPass (double frequency, double sampleRate, double q) noexcept;
+    void setHighPass (double frequency, double sampleRate, double q) noexcept;
+    void setPeaking (double frequency, double sampleRate, double q, double gainDb) noexcept;
+    void setHighShelf (double frequency, double sampleRate, double gainDb) noexcept; // slope 1
+
+private:
+    void setNormalised (double nb0, double nb1, double nb2, double na0, double na1, double na2) noexcept;
 };
-
 } // namespace ostrel

@@ -10,7 +10,7 @@ void EngineBand::clearRunningState() noexcept
 {
     for (auto* filters : { analysis, synthL, synthR })
         for (int i = 0; i < 2; ++i)
-            filters[i].clearState();
+            filters[i].clear();
     env = meanSquare = rms = 0.0f;
     trackerL = trackerR = 0.0f;
     appliedGain = controlGain = 0.0f;
@@ -23,7 +23,7 @@ void EngineBand::repairNonFinite() noexcept
 {
     for (auto* filters : { analysis, synthL, synthR })
         for (int i = 0; i < 2; ++i)
-            filters[i].repairState();
+            filters[i].repair();
     for (auto* value : { &env, &meanSquare, &rms })
         if (! std::isfinite (*value))
             *value = 0.0f;

@@ -1,14 +1,331 @@
 #include "dsp/SpaceFX.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 namespace ostrel
 {
-
-void SpaceFX::prepare (double newSampleRate)
+namespace
 {
-    sampleRate = newSampleRate;
+constexpr std::array<double, 8> kReverbLineSeconds{0.04752, 0.05936, 0.06576, 0.06992,
+                                                   0.08496, 0.09488, 0.10736, 0.11728};
+constexpr std::array<double, 4> kDiffuserSeconds{0.0047, 0.0036, 0.0127, 0.0093};
+constexpr double butterworthQ = 0.7071;
+
+template <typename Items>
+void clearEach (Items& items) noexcept
+{
+    for (auto& item : items)
+        item.clear();
+}
+
+void stepFade (float& fade, bool on, float step) noexcept
+{
+    fade = on ? std::min (1.0f, fade + step) : std::max (0.0f, fade - step);
+}
+} // namespace
+
+void SpaceFX::Shifter::prepare (double sampleRate)
+{
+    window = std::max (0.06 * sampleRate, 64.0);
+    ring.resize ((int) window + 8);
     reset();
 }
 
-void SpaceFX::reset() {}
+void SpaceFX::Shifter::reset() noexcept
+{
+    ring.clear();
+    phase = 0.0;
+}
 
+float SpaceFX::Shifter::process (float x, double ratio) noexcept
+{
+    ring.push (std::isfinite (x) ? x : 0.0f);
+    phase += (1.0 - ratio) / window;
+    phase -= std::floor (phase);
+    if (!std::isfinite (phase))
+        phase = 0.0;
+
+    const auto size = (double) ring.size();
+    const auto tap = [this, size] (double tapPhase)
+    {
+        auto position = (double) ring.writeIndex - 2.0 - tapPhase * (window - 2.0);
+        while (position < 0.0)
+            position += size;
+        return ring.interpolate (position);
+    };
+
+    auto other = phase + 0.5;
+    if (other >= 1.0)
+        other -= 1.0;
+    const auto weight = [] (double p)
+    {
+        const auto s = std::sin (std::numbers::pi * p);
+        return (float) (s * s);
+    };
+    return tap (phase) * weight (phase) + tap (other) * weight (other);
+}
+
+void SpaceFX::prepare (double newSampleRate)
+{
+    prepare (newSampleRate, defaultBlockSize);
+}
+
+void SpaceFX::prepare (double newSampleRate, int maxBlockSize)
+{
+    sampleRate = newSampleRate;
+    fadeStep = (float) (1.0 / (0.02 * newSampleRate));
+    const auto samples = [newSampleRate] (double seconds) { return (int) (seconds * newSampleRate); };
+    const auto capped = [newSampleRate] (double hz) { return std::min (0.45 * newSampleRate, hz); };
+
+    doubleRing.resize (samples (0.08) + 8);
+    chorusRing.resize (samples (0.04) + 8);
+    for (auto& ring : modulationRings)
+        ring.resize (samples (0.012) + 8);
+
+    widenRing.resize (samples (0.03) + 8);
+    widenPole = 1.0 - std::exp (-2.0 * std::numbers::pi * 150.0 / newSampleRate);
+    widenHighPass.setHighPass (capped (300.0), newSampleRate, butterworthQ);
+    widenLowPass.setLowPass (capped (9000.0), newSampleRate, butterworthQ);
+
+    delayLeft.resize (samples (4.5) + 8);
+    delayRight.resize (samples (4.5) + 8);
+    for (auto& section : delayHighPass)
+        section.setHighPass (capped (180.0), newSampleRate, butterworthQ);
+    for (auto* ring : {&throwLeft, &throwRight, &throwPitch})
+        ring->resize (samples (0.5) + 8);
+    for (auto* buffer : {&choirMono, &choirPitch, &choirLeft, &choirRight, &washBuffer})
+        buffer->assign ((size_t) samples (0.5) + 8, 0.0f);
+    delayShifter.prepare (newSampleRate);
+
+    for (size_t k = 0; k < reverbLines.size(); ++k)
+        reverbLines[k].resize (samples (kReverbLineSeconds[k]) + 64);
+    for (size_t k = 0; k < diffusers.size(); ++k)
+        diffusers[k].resize (samples (kDiffuserSeconds[k]) + 8);
+    preDelay.resize (samples (0.15) + 8);
+    reverbHighPass.setHighPass (capped (200.0), newSampleRate, butterworthQ);
+    reverbLowPass.setLowPass (capped (11000.0), newSampleRate, butterworthQ);
+    reverbShifter.prepare (newSampleRate);
+
+    level.prepare (newSampleRate);
+    const auto block = (size_t) std::max (1, maxBlockSize);
+    levelGains.assign (block, 1.0f);
+    scratch.assign (block, 0.0f);
+    reset();
+}
+
+void SpaceFX::reset() noexcept
+{
+    stageFade.fill (0.0f);
+    randomState = 0x9e3779b9u;
+
+    clearTone();
+    toneCache = {};
+
+    for (auto* ring : {&doubleRing, &chorusRing, &widenRing, &delayLeft, &delayRight, &throwLeft, &throwRight,
+                       &throwPitch, &preDelay})
+        ring->clear();
+    clearEach (modulationRings);
+    widenPoleState = 0.0f;
+    widenHighPass.clear();
+    widenLowPass.clear();
+
+    clearEach (delayHighPass);
+    delayToneState.fill (0.0f);
+    delayFade = delayPitchFade = 0.0f;
+    delayPitchIndex = 1;
+    fifthSemis = fifthTarget = 7.0f;
+    delayTime = 0.0;
+    delayEnv = phraseEnv = phrasePeak = 0.0f;
+    voicedCount = silentCount = 0;
+    phraseArmed = false;
+    for (auto* buffer : {&choirMono, &choirPitch, &choirLeft, &choirRight, &washBuffer})
+        std::fill (buffer->begin(), buffer->end(), 0.0f);
+    delayShifter.reset();
+    washCount = 0;
+    washReady = false;
+    delayPeak = 0.0f;
+    delaySilentCount = 0;
+    delaySilent = true;
+
+    clearEach (reverbLines);
+    clearEach (diffusers);
+    lineLength.fill (0.0);
+    lineGain.fill (0.0f);
+    lineDamp.fill (0.0f);
+    modPhase.fill (0.0);
+    reverbHighPass.clear();
+    reverbLowPass.clear();
+    reverbFade = 0.0f;
+    sizeSmooth = -1.0f;
+    sizeCountdown = 0;
+    gateEnv = gatePeak = 0.0f;
+    gateGain = 1.0f;
+    gateHold = 0;
+    duckEnv = duckPeak = duckDb = 0.0f;
+    duckHold = 0;
+    duckActive = false;
+    reverbShifter.reset();
+    shimmerFeed = 0.0f;
+    reverbPeak = 0.0f;
+    reverbSilentCount = 0;
+    reverbSilent = true;
+
+    level.reset();
+    std::fill (levelGains.begin(), levelGains.end(), 1.0f);
+    std::fill (scratch.begin(), scratch.end(), 0.0f);
+}
+
+void SpaceFX::clearTone() noexcept
+{
+    clearEach (toneLeft);
+    clearEach (toneRight);
+    toneDc.fill (0.0f);
+    toneInLevel = toneOutLevel = 0.0;
+    toneMatch = 1.0f;
+}
+
+void SpaceFX::beginChunk (const FxParams& p, double hostBpm, double hostBeat, int barBeats, bool hostPlaying) noexcept
+{
+    params = &p;
+    bpm = std::isfinite (hostBpm) ? hostBpm : 120.0;
+    beatPos = std::isfinite (hostBeat) ? hostBeat : 0.0;
+    beatsPerBar = barBeats;
+    playing = hostPlaying;
+    delayRun = p.dlyOn || !delaySilent;
+    reverbRun = p.rvbOn || !reverbSilent;
+    washCount = 0;
+    washReady = false;
+    idle = isIdleNow();
+}
+
+bool SpaceFX::isIdleNow() const noexcept
+{
+    if (params == nullptr)
+        return true;
+
+    const auto& p = *params;
+    const auto fading = std::any_of (stageFade.begin(), stageFade.end(), [] (float fade) { return fade > 0.0f; });
+    return !(p.level.on || level.ramp() > 0.0f || p.toneOn || p.dblOn || p.choOn || p.wdOn || fading || delayRun ||
+             reverbRun);
+}
+
+void SpaceFX::runLeveller (float* left, float* right, int n) noexcept
+{
+    if (idle || params == nullptr || n < 1)
+        return;
+
+    // Gains are kept for as many samples as the buffer holds; the sends count the rest as 1.
+    const auto kept = std::min (n, (int) levelGains.size());
+    level.process (left, right, kept, params->level, levelGains.data());
+    if (n > kept)
+        level.process (left + kept, right + kept, n - kept, params->level, nullptr);
+}
+
+template <typename Wet>
+void SpaceFX::insertStage (float& fade, bool on, float* left, float* right, int n, Wet&& wet) noexcept
+{
+    if (!on && fade <= 0.0f)
+        return;
+
+    for (int i = 0; i < n; ++i)
+    {
+        stepFade (fade, on, fadeStep);
+        auto wetLeft = left[i], wetRight = right[i];
+        wet (wetLeft, wetRight);
+        left[i] += (wetLeft - left[i]) * fade;
+        right[i] += (wetRight - right[i]) * fade;
+    }
+}
+
+void SpaceFX::stage (int type, float* left, float* right, int n) noexcept
+{
+    if (idle || params == nullptr || type < 0 || type >= numStages || n < 1)
+        return;
+
+    // The effects themselves are not built yet: their wet signal is the dry one.
+    const auto unchanged = [] (float&, float&) noexcept {};
+    const auto& p = *params;
+    switch (type)
+    {
+    case 0:
+        if (stageFade[0] <= 0.0f && p.toneOn)
+            clearTone();
+        insertStage (stageFade[0], p.toneOn, left, right, n, unchanged);
+        break;
+    case 1:
+        insertStage (stageFade[1], p.dblOn, left, right, n, unchanged);
+        break;
+    case 2:
+        insertStage (stageFade[2], p.choOn, left, right, n, unchanged);
+        break;
+    case 3:
+        insertStage (stageFade[3], p.wdOn, left, right, n, unchanged);
+        break;
+    case 4:
+        delay (left, right, n);
+        break;
+    default:
+        reverb (left, right, n);
+        break;
+    }
+}
+
+void SpaceFX::delay (float*, float*, int n) noexcept
+{
+    // The delay's send into the reverb for this chunk: silent while the delay has no repeats.
+    washCount = std::min (n, (int) washBuffer.size());
+    washReady = true;
+    std::fill (washBuffer.begin(), washBuffer.begin() + washCount, 0.0f);
+    if (!delayRun)
+        return;
+
+    for (int i = 0; i < n; ++i)
+        stepFade (delayFade, params->dlyOn, fadeStep);
+}
+
+void SpaceFX::reverb (float*, float*, int n) noexcept
+{
+    if (!reverbRun)
+        return;
+
+    for (int i = 0; i < n; ++i)
+        stepFade (reverbFade, params->rvbOn, fadeStep);
+}
+
+void SpaceFX::trackTails (int n) noexcept
+{
+    if (params == nullptr || n < 1)
+        return;
+
+    if (delayRun)
+    {
+        if (params->dlyOn || delayFade > 0.0f || delayPeak >= 1.0e-6f)
+            delaySilentCount = 0;
+        else
+            delaySilentCount += n;
+
+        const auto silentNow = delaySilentCount > (std::int64_t) delayTime + n;
+        if (silentNow && !delaySilent)
+        {
+            delayTime = 0.0;
+            delayEnv = phraseEnv = phrasePeak = 0.0f;
+            voicedCount = silentCount = 0;
+            phraseArmed = false;
+        }
+        delaySilent = silentNow;
+    }
+
+    if (reverbRun)
+    {
+        if (params->rvbOn || reverbFade > 0.0f || reverbPeak >= 1.0e-6f)
+            reverbSilentCount = 0;
+        else
+            reverbSilentCount += n;
+        reverbSilent = reverbSilentCount > (std::int64_t) (0.4 * sampleRate);
+    }
+
+    delayPeak = reverbPeak = 0.0f;
+}
 } // namespace ostrel

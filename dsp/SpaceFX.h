@@ -1,16 +1,152 @@
 #pragma once
 
+#include "dsp/Biquad.h"
+#include "dsp/FloatRing.h"
+#include "dsp/FxParams.h"
+#include "dsp/VocalLevel.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
 namespace ostrel
 {
-
-// The space effects of one chain (tone, double, chorus, widen, delay, reverb) with its leveller.
+// The space effects of one chain (tone, double, chorus, widen, delay, reverb) with its leveller. Per
+// chunk the audio path calls beginChunk, then the chain runs runLeveller and the stages in its order,
+// then trackTails.
 class SpaceFX
 {
 public:
-    void prepare (double newSampleRate);
-    void reset();
+    static constexpr int numStages = 6;
+    static constexpr int defaultBlockSize = 32768;
 
+    // A two-tap rotating delay-line pitch shifter.
+    struct Shifter
+    {
+        FloatRing ring;
+        double phase = 0.0;   // 0 <= phase < 1
+        double window = 64.0; // samples
+
+        void prepare (double sampleRate);
+        void reset() noexcept;
+        float process (float x, double ratio) noexcept;
+    };
+
+    // Sizes every ring and buffer for the rate and for chunks of up to maxBlockSize samples, then
+    // reset(). Not on the audio thread.
+    void prepare (double newSampleRate, int maxBlockSize);
+    void prepare (double newSampleRate);
+    void reset() noexcept;
+
+    // Chunk inputs: this chain's record (kept by pointer for the chunk) and the transport; sets the
+    // run flags of delay and reverb and the idle flag.
+    void beginChunk (const FxParams& p, double hostBpm, double hostBeat, int barBeats, bool hostPlaying) noexcept;
+    // Nothing is on, every fade is out and the delay and reverb tails have died: the chain adds nothing.
+    bool isIdleNow() const noexcept;
+
+    // The leveller, first in the chain; leaves its per-sample gain in levelGains.
+    void runLeveller (float* left, float* right, int n) noexcept;
+    // Runs stage type (0 tone .. 5 reverb) in place on n samples; nothing while idle or for other types.
+    void stage (int type, float* left, float* right, int n) noexcept;
+    // After the chain has run: follows the delay and reverb tails until they fall silent.
+    void trackTails (int n) noexcept;
+
+    // Rate and the per-sample step of every stage fade (20 ms).
     double sampleRate = 48000.0;
+    float fadeStep = 1.0f / 960.0f;
+
+    // Fades of tone, double, chorus and widen: 0 silent .. 1 fully in.
+    std::array<float, 4> stageFade{};
+    std::uint32_t randomState = 0x9e3779b9u;
+
+    // Tone: low cut 1, low cut 2, body, presence, high cut, air per channel.
+    struct ToneSettings
+    {
+        float low = -1.0f, high = -1.0f, resonance = -1.0f, body = -1.0f, presence = -1.0f, air = -1.0f;
+        bool dirty = true;
+    };
+    std::array<Biquad, 6> toneLeft{}, toneRight{};
+    ToneSettings toneCache;
+    std::array<float, 2> toneDc{};
+    double toneInLevel = 0.0, toneOutLevel = 0.0;
+    float toneMatch = 1.0f;
+
+    // Double and chorus.
+    FloatRing doubleRing, chorusRing;
+    std::array<FloatRing, 2> modulationRings;
+
+    // Widen.
+    FloatRing widenRing;
+    double widenPole = 0.0; // one-pole coefficient at 150 Hz
+    float widenPoleState = 0.0f;
+    Biquad widenHighPass, widenLowPass;
+
+    // Delay.
+    FloatRing delayLeft, delayRight;
+    std::array<Biquad, 2> delayHighPass{};
+    std::array<float, 2> delayToneState{}, delayToneCoef{};
+    float delayFade = 0.0f;
+    float delayPitchFade = 0.0f;
+    int delayPitchIndex = 1;
+    float fifthSemis = 7.0f, fifthTarget = 7.0f;
+    double delayTime = 0.0; // smoothed, samples; 0 unset
+    float delayEnv = 0.0f;
+    FloatRing throwLeft, throwRight, throwPitch;
+    float phraseEnv = 0.0f, phrasePeak = 0.0f;
+    int voicedCount = 0, silentCount = 0;
+    bool phraseArmed = false;
+    std::vector<float> choirMono, choirPitch, choirLeft, choirRight;
+    Shifter delayShifter;
+    std::vector<float> washBuffer;
+    int washCount = 0;
+    bool washReady = false;
+    float delayPeak = 0.0f;
+    std::int64_t delaySilentCount = 0;
+    bool delaySilent = true;
+
+    // Reverb.
+    std::array<FloatRing, 8> reverbLines;
+    std::array<double, 8> lineLength{};
+    std::array<float, 8> lineGain{}, lineDamp{}, lineDampCoef{};
+    std::array<double, 3> modPhase{};
+    std::array<FloatRing, 4> diffusers;
+    FloatRing preDelay;
+    Biquad reverbHighPass, reverbLowPass;
+    float reverbFade = 0.0f;
+    float sizeSmooth = -1.0f;
+    int sizeCountdown = 0;
+    float gateEnv = 0.0f, gatePeak = 0.0f, gateGain = 1.0f;
+    int gateHold = 0;
+    float duckEnv = 0.0f, duckPeak = 0.0f, duckDb = 0.0f;
+    int duckHold = 0;
+    bool duckActive = false;
+    Shifter reverbShifter;
+    float shimmerFeed = 0.0f;
+    float reverbPeak = 0.0f;
+    std::int64_t reverbSilentCount = 0;
+    bool reverbSilent = true;
+
+    // Leveller, its per-sample gain (1 where it did nothing) and a scratch buffer, one chunk long.
+    VocalLevel level;
+    std::vector<float> levelGains = std::vector<float> (1, 1.0f);
+    std::vector<float> scratch = std::vector<float> (1, 0.0f);
+
+    // Chunk inputs.
+    const FxParams* params = nullptr;
+    double bpm = 120.0;
+    double beatPos = 0.0;
+    int beatsPerBar = 4;
+    bool playing = false;
+    bool delayRun = false;
+    bool reverbRun = false;
+    bool idle = true;
+
+private:
+    template <typename Wet>
+    void insertStage (float& fade, bool on, float* left, float* right, int n, Wet&& wet) noexcept;
+    void clearTone() noexcept;
+    void delay (float* left, float* right, int n) noexcept;
+    void reverb (float* left, float* right, int n) noexcept;
 };
 
 } // namespace ostrel

@@ -208,6 +208,9 @@ TEST_P (PluginHost, ProcessesAudioWithFiniteOutput)
     }
     EXPECT_GT (outEnergy, 0.25 * inEnergy);
     EXPECT_LT (outEnergy, 4.0 * inEnergy);
+
+    reference.prepareToPlay (kRate, kBlock);
+    EXPECT_EQ (plugin->getLatencySamples(), reference.getLatencySamples());
     plugin->releaseResources();
 }
 

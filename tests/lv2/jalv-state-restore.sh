@@ -5,7 +5,9 @@
 set -euo pipefail
 writer=$1 lv2dir=$2 uri=$3
 work=$(mktemp -d)
-server=ostrel-$$
+# One server name for every run (the tests never run at the same time, see RESOURCE_LOCK), so runs
+# never pile up JACK's per-server registrations.
+server=ostrel-test
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
@@ -15,19 +17,17 @@ jackd --no-realtime -n "$server" -d dummy -r 48000 -p 256 > "$work/jackd.log" 2>
 pids+=($!)
 for _ in $(seq 1 100); do jack_lsp > /dev/null 2>&1 && break; sleep 0.1; done
 
-# The latency JACK reports for the plug-in's output (its capture latency, nothing being connected),
-# once it is steady.
-reported_latency() { # client
-    local last="" now
+# The latency jalv reports to JACK for the plug-in (it sets it as the output ports' playback latency):
+# waits up to 10 s for the expected value and prints the last one seen.
+reported_latency() { # client, expected
+    local now=""
     for _ in $(seq 1 100); do
         now=$(jack_lsp -l "$1:audio_out_1" 2>/dev/null \
-              | sed -n 's/.*port capture latency = \[ *[0-9]* *\([0-9]*\) *\].*/\1/p')
-        if [ -n "$now" ] && [ "$now" = "$last" ]; then echo "$now"; return; fi
-        last=$now
+              | sed -n 's/.*port playback latency = \[ *[0-9]* *\([0-9]*\) *\].*/\1/p')
+        [ "$now" = "$2" ] && break
         sleep 0.1
     done
-    echo "no latency reported by $1" >&2
-    return 1
+    echo "${now:-none}"
 }
 
 check() { # name, parameter edits...
@@ -40,12 +40,18 @@ check() { # name, parameter edits...
     pids+=($!)
     exec {keep}> "$work/$name.in"
     local got
-    got=$(reported_latency "$name") || { cat "$work/$name.log" >&2; return 1; }
+    got=$(reported_latency "$name" "$expected")
     exec {keep}>&-
     echo "$name: expected latency $expected, jalv reports $got"
-    [ "$got" = "$expected" ]
+    [ "$got" = "$expected" ] || { cat "$work/$name.log" >&2; return 1; }
+    seen+=("$expected")
 }
+
+seen=()
 
 check defaults
 check vocoder engMode=1
 check fixed fixedLat=1
+
+# The three states must be told apart by what they report, or the checks above prove nothing.
+[ "$(printf '%s\n' "${seen[@]}" | sort -u | wc -l)" = 3 ]

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cmath>
+
+namespace ostrel
+{
+// True for +0 and -0 only (no equality operator on floating-point values).
+inline bool isExactlyZero (double x) noexcept
+{
+    return std::fpclassify (x) == FP_ZERO;
+}
+
+// MIDI note number of a frequency in Hz.
+inline double noteOf (double hz) noexcept
+{
+    return 12.0 * std::log2 (hz / 440.0) + 69.0;
+}
+
+// Per-sample coefficient of a one-pole follower with the given time constant.
+inline double onePole (double seconds, double sampleRate) noexcept
+{
+    return 1.0 - std::exp (-1.0 / (seconds * sampleRate));
+}
+} // namespace ostrel

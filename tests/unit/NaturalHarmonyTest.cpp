@@ -1,0 +1,327 @@
+// The "Real voices" renderer: pitch of the voices, panning, silence, idle rule and robustness.
+#include "dsp/NaturalHarmony.h"
+#include "tests/support/SignalTools.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+namespace
+{
+using ostrel::NaturalHarmony;
+using ostrel::Singer;
+
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 256;
+constexpr float kOff = std::numeric_limits<float>::quiet_NaN();
+
+using Shifts = std::array<float, NaturalHarmony::numVoices>;
+
+Shifts onlyVoice (int k, float shift)
+{
+    Shifts shifts;
+    shifts.fill (kOff);
+    shifts[(size_t) k] = shift;
+    return shifts;
+}
+
+// Feeds the renderer in blocks with a constant pitch track and constant voice shifts.
+struct HarmonyRig
+{
+    NaturalHarmony harmony;
+    std::vector<float> left, right;
+
+    HarmonyRig() { harmony.prepare (kRate); }
+
+    void render (const std::vector<float>& voice, float pitchHz, const Shifts& shifts)
+    {
+        std::vector<float> pitch ((size_t) kBlock, pitchHz), shiftStream (8 * (size_t) kBlock);
+        for (int i = 0; i < kBlock; ++i)
+            std::copy (shifts.begin(), shifts.end(), shiftStream.begin() + 8 * i);
+
+        std::vector<float> l ((size_t) kBlock), r ((size_t) kBlock);
+        for (size_t start = 0; start < voice.size(); start += kBlock)
+        {
+            const auto n = (int) std::min ((size_t) kBlock, voice.size() - start);
+            harmony.render (voice.data() + start, pitch.data(), shiftStream.data(), l.data(), r.data(), n);
+            left.insert (left.end(), l.begin(), l.begin() + n);
+            right.insert (right.end(), r.begin(), r.begin() + n);
+        }
+    }
+
+    void voiceOn (int k, float pan = 0.0f)
+    {
+        auto& v = harmony.voices[(size_t) k];
+        v.on = true;
+        v.pan = pan;
+    }
+
+    void allOff()
+    {
+        for (auto& v : harmony.voices)
+            v.on = false;
+    }
+};
+
+int seconds (double s)
+{
+    return (int) (s * kRate);
+}
+
+struct PitchCase
+{
+    const char* name;
+    int singer;
+    int voice;
+    float shift; // semitones
+    float f0;
+    bool voiced; // a sung pitch the grains follow (at most 1000 Hz)
+};
+
+TEST (NaturalHarmony, VoicesSingAtTheTargetPitchWithinTheSingersDetune)
+{
+    const PitchCase cases[]{
+        {"Synthetic +3rd", Singer::synthetic, 0, 4.0f, 220.0f, true},
+        {"Synthetic +5th", Singer::synthetic, 1, 7.0f, 220.0f, true},
+        {"Synthetic -oct", Singer::synthetic, 2, -12.0f, 220.0f, true},
+        {"Classic +3rd", Singer::classic, 1, 4.0f, 220.0f, true},
+        {"Classic -oct", Singer::classic, 4, -12.0f, 196.0f, true},
+        {"Studio +5th", Singer::studio, 3, 7.0f, 247.0f, true},
+        {"Natural +3rd", Singer::natural, 5, 4.0f, 220.0f, true},
+        {"Above 1000 Hz stays unshifted", Singer::classic, 0, 12.0f, 1200.0f, false},
+    };
+
+    for (const auto& c : cases)
+    {
+        HarmonyRig rig;
+        rig.harmony.singing.singer = c.singer;
+        rig.harmony.singing.recordBalance = false;
+        rig.voiceOn (c.voice);
+        const auto& settings = rig.harmony.voices[(size_t) c.voice];
+        rig.render (ostrel::test::harmonicTone (c.f0, seconds (1.6), kRate), c.f0, onlyVoice (c.voice, c.shift));
+
+        // The singer keeps all (Classic, Natural), half (Studio) or none (Synthetic) of the voice's
+        // detune (half of it up on odd voices, down on even ones) and of its drift wobble.
+        const auto keep = c.singer == Singer::studio ? 0.5 : c.singer == Singer::synthetic ? 0.0 : 1.0;
+        const auto detuneCents = ((c.voice & 1) != 0 ? 0.5 : -0.5) * settings.detune * keep;
+        const auto wobbleCents = settings.drift / 100.0 * 5.0 * keep;
+        const auto expected = c.voiced ? c.f0 * std::exp2 ((c.shift + detuneCents / 100.0) / 12.0) : c.f0;
+
+        const auto measured = ostrel::test::peakFrequency (rig.left.data() + seconds (0.5), seconds (1.0), kRate,
+                                                           expected * 0.97, expected * 1.03);
+        EXPECT_NEAR (ostrel::test::centsBetween (measured, expected), 0.0, wobbleCents + 0.3) << c.name;
+    }
+}
+
+TEST (NaturalHarmony, PansByTheEqualPowerLaw)
+{
+    const struct
+    {
+        int singer;
+        bool recordBalance;
+        float pan;
+        float effectivePan;
+    } cases[]{
+        {Singer::studio, false, -1.0f, -1.0f}, {Singer::studio, false, -0.5f, -0.5f},
+        {Singer::studio, false, 0.0f, 0.0f},   {Singer::natural, true, 0.7f, 0.7f},
+        {Singer::studio, false, 1.0f, 1.0f},   {Singer::classic, true, 0.5f, 0.65f}, // Classic widens by 1.3
+        {Singer::classic, true, 0.9f, 1.0f},
+    };
+
+    for (const auto& c : cases)
+    {
+        HarmonyRig rig;
+        rig.harmony.singing.singer = c.singer;
+        rig.harmony.singing.recordBalance = c.recordBalance;
+        rig.voiceOn (2, c.pan);
+        rig.render (ostrel::test::harmonicTone (220.0, seconds (0.6), kRate), 220.0f, onlyVoice (2, 7.0f));
+
+        const auto l = ostrel::test::rms (rig.left.data() + seconds (0.3), seconds (0.3));
+        const auto r = ostrel::test::rms (rig.right.data() + seconds (0.3), seconds (0.3));
+        const auto angle = (c.effectivePan + 1.0) * std::numbers::pi / 4.0;
+        ASSERT_GT (std::hypot (l, r), 0.05) << c.pan;
+        EXPECT_NEAR (l / std::hypot (l, r), std::cos (angle), 1.0e-4) << c.pan;
+        EXPECT_NEAR (r / std::hypot (l, r), std::sin (angle), 1.0e-4) << c.pan;
+    }
+}
+
+TEST (NaturalHarmony, FallsSilentAndIdleOnceEveryVoiceIsOff)
+{
+    HarmonyRig rig;
+    EXPECT_TRUE (rig.harmony.isIdle());
+
+    const auto tone = ostrel::test::harmonicTone (220.0, seconds (0.5), kRate);
+    Shifts shifts{4.0f, 7.0f, -12.0f, kOff, kOff, kOff, kOff, kOff};
+    for (int k = 0; k < 3; ++k)
+        rig.voiceOn (k, 0.5f * (float) (k - 1));
+    rig.render (tone, 220.0f, shifts);
+    EXPECT_GT (ostrel::test::rms (rig.left.data() + seconds (0.25), seconds (0.25)), 0.05);
+    EXPECT_FALSE (rig.harmony.isIdle());
+
+    // Switched off, the voices fade with their gates: not idle at first, then idle within the gate's
+    // fall, and silent from then on.
+    rig.allOff();
+    const std::vector<float> block (tone.begin(), tone.begin() + kBlock);
+    rig.left.clear();
+    rig.render (block, 220.0f, shifts);
+    EXPECT_FALSE (rig.harmony.isIdle());
+    EXPECT_GT (ostrel::test::rms (rig.left.data(), kBlock), 0.001);
+
+    int blocks = 1;
+    for (; blocks < seconds (1.0) / kBlock && !rig.harmony.isIdle(); ++blocks)
+        rig.render (block, 220.0f, shifts);
+    EXPECT_TRUE (rig.harmony.isIdle());
+    EXPECT_LT (blocks * kBlock, seconds (0.7));
+
+    rig.left.clear();
+    rig.right.clear();
+    rig.render (tone, 220.0f, shifts);
+    EXPECT_TRUE (rig.harmony.isIdle());
+    for (size_t i = 0; i < rig.left.size(); ++i)
+    {
+        ASSERT_EQ (rig.left[i], 0.0f) << i;
+        ASSERT_EQ (rig.right[i], 0.0f) << i;
+    }
+}
+
+TEST (NaturalHarmony, VoicesOnWithoutAShiftStaySilentButNotIdle)
+{
+    HarmonyRig rig;
+    rig.harmony.singing.recordBalance = false;
+    rig.voiceOn (0);
+    rig.voiceOn (1);
+    const auto tone = ostrel::test::harmonicTone (220.0, seconds (1.0), kRate);
+    Shifts none;
+    none.fill (kOff);
+    rig.render (tone, 220.0f, none);
+
+    EXPECT_FALSE (rig.harmony.isIdle());
+    EXPECT_LT (ostrel::test::rms (rig.left.data() + seconds (0.8), seconds (0.2)), 1.0e-6);
+}
+
+TEST (NaturalHarmony, HarmoniesFollowTheVoiceLateByTheLatency)
+{
+    // A tone with a slow tremolo at unison: the harmony's envelope lags the voice's by the latency.
+    HarmonyRig rig;
+    rig.harmony.singing.singer = Singer::synthetic;
+    rig.harmony.singing.recordBalance = false;
+    rig.voiceOn (0);
+    auto voice = ostrel::test::harmonicTone (200.0, seconds (2.0), kRate);
+    for (size_t i = 0; i < voice.size(); ++i)
+        voice[i] *= (float) (0.6 + 0.4 * std::sin (2.0 * std::numbers::pi * 3.0 * (double) i / kRate));
+    rig.render (voice, 200.0f, onlyVoice (0, 0.0f));
+
+    // Envelopes in 1 ms steps, compared over lags of 0..80 ms.
+    const auto envelope = [] (const std::vector<float>& x)
+    {
+        std::vector<double> e;
+        for (size_t i = 0; i + 240 <= x.size(); i += 48)
+            e.push_back (ostrel::test::rms (x.data() + i, 240));
+        return e;
+    };
+    const auto in = envelope (voice), out = envelope (rig.left);
+    const auto correlation = [&] (size_t lag)
+    {
+        const size_t first = 500, count = in.size() - first - 80;
+        double meanIn = 0.0, meanOut = 0.0;
+        for (size_t i = first; i < first + count; ++i)
+        {
+            meanIn += in[i] / (double) count;
+            meanOut += out[i + lag] / (double) count;
+        }
+        double sum = 0.0, inEnergy = 0.0, outEnergy = 0.0;
+        for (size_t i = first; i < first + count; ++i)
+        {
+            sum += (in[i] - meanIn) * (out[i + lag] - meanOut);
+            inEnergy += (in[i] - meanIn) * (in[i] - meanIn);
+            outEnergy += (out[i + lag] - meanOut) * (out[i + lag] - meanOut);
+        }
+        return sum / std::sqrt (inEnergy * outEnergy + 1.0e-30);
+    };
+
+    size_t bestLag = 0;
+    for (size_t lag = 1; lag < 80; ++lag)
+        if (correlation (lag) > correlation (bestLag))
+            bestLag = lag;
+    EXPECT_NEAR ((double) bestLag, rig.harmony.latency / 48.0, 5.0); // ms, within a period of the voice
+}
+
+TEST (NaturalHarmony, NonFiniteOrHugeInputNeverReachesTheOutput)
+{
+    HarmonyRig rig;
+    for (int k = 0; k < NaturalHarmony::numVoices; ++k)
+        rig.voiceOn (k, -1.0f + 0.25f * (float) k);
+
+    const auto inf = std::numeric_limits<float>::infinity();
+    auto voice = ostrel::test::harmonicTone (220.0, seconds (0.5), kRate);
+    for (size_t i = 0; i < voice.size(); i += 97)
+        voice[i] = (i % 3 == 0) ? kOff : (i % 3 == 1) ? inf : 1.0e30f;
+
+    std::vector<float> pitch (voice.size()), shifts (8 * voice.size()), l (voice.size()), r (voice.size());
+    const float pitches[]{220.0f, kOff, inf, -5.0f, 1.0e9f, 0.0f};
+    const float wild[]{4.0f, kOff, inf, -inf, 1.0e9f, -7.0f, 12.0f, 3.0f};
+    for (size_t i = 0; i < voice.size(); ++i)
+    {
+        pitch[i] = pitches[(i / 300) % 6];
+        for (size_t k = 0; k < 8; ++k)
+            shifts[8 * i + k] = wild[(k + i / 500) % 8];
+    }
+    rig.harmony.render (voice.data(), pitch.data(), shifts.data(), l.data(), r.data(), (int) voice.size());
+    for (size_t i = 0; i < voice.size(); ++i)
+        ASSERT_TRUE (std::isfinite (l[i]) && std::isfinite (r[i])) << i;
+
+    // Clean input afterwards sounds again.
+    rig.render (ostrel::test::harmonicTone (220.0, seconds (0.5), kRate), 220.0f, onlyVoice (3, 7.0f));
+    for (const auto x : rig.left)
+        ASSERT_TRUE (std::isfinite (x));
+    EXPECT_GT (ostrel::test::rms (rig.left.data() + seconds (0.3), seconds (0.2)), 0.02);
+}
+
+TEST (NaturalHarmony, AbsentPitchAndShiftStreamsLeaveTheBusSilent)
+{
+    NaturalHarmony harmony;
+    harmony.prepare (kRate);
+    harmony.voices[0].on = true;
+    const auto voice = ostrel::test::harmonicTone (220.0, seconds (0.8), kRate);
+    std::vector<float> l (voice.size()), r (voice.size());
+    harmony.render (voice.data(), nullptr, nullptr, l.data(), r.data(), (int) voice.size());
+    EXPECT_LT (ostrel::test::rms (l.data() + seconds (0.6), seconds (0.2)), 1.0e-6);
+}
+
+TEST (NaturalHarmony, LeadDelayAndAlignedPitchAreLateByTheLatency)
+{
+    NaturalHarmony harmony;
+    harmony.prepare (kRate);
+    const auto latency = harmony.latency;
+    ASSERT_EQ (latency, 1296);
+    EXPECT_EQ (harmony.ringSize(), 32768);
+
+    const int n = 1000;
+    std::vector<float> voice ((size_t) n, 0.0f), pitch ((size_t) n), l ((size_t) n), r ((size_t) n);
+    std::vector<float> leadL ((size_t) n), leadR ((size_t) n), aligned ((size_t) n);
+    int t = 0;
+    for (int chunk = 0; chunk < 4; ++chunk)
+    {
+        for (int i = 0; i < n; ++i, ++t)
+        {
+            pitch[(size_t) i] = 100.0f + (float) t;
+            leadL[(size_t) i] = (float) t;
+            leadR[(size_t) i] = -(float) t;
+        }
+        harmony.render (voice.data(), pitch.data(), nullptr, l.data(), r.data(), n);
+        harmony.delayByLatency (leadL.data(), leadR.data(), n);
+        harmony.readAlignedPitch (aligned.data(), n);
+        for (int i = 0; i < n; ++i)
+        {
+            const auto source = t - n + i - latency;
+            ASSERT_EQ (leadL[(size_t) i], source >= 0 ? (float) source : 0.0f) << source;
+            ASSERT_EQ (leadR[(size_t) i], source >= 0 ? -(float) source : 0.0f) << source;
+            ASSERT_EQ (aligned[(size_t) i], source >= 0 ? 100.0f + (float) source : 0.0f) << source;
+        }
+    }
+}
+} // namespace

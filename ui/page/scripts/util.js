@@ -1,0 +1,87 @@
+// Small shared helpers: DOM building, numbers, note names, local storage and defensive JSON.
+
+const $ = (sel, root = document) => root.querySelector(sel);
+const $$ = (sel, root = document) => Array.from(root.querySelectorAll(sel));
+
+const SVGNS = 'http://www.w3.org/2000/svg';
+
+function setAttrs(node, attrs) {
+    for (const [k, v] of Object.entries(attrs || {})) {
+        if (v === undefined || v === null || v === false) continue;
+        if (k === 'text') node.textContent = String(v);
+        else if (k === 'class') node.setAttribute('class', v);
+        else node.setAttribute(k, v === true ? '' : String(v));
+    }
+    return node;
+}
+
+// Creates an element; text and children are always added as text nodes or elements, never as HTML.
+function el(tag, attrs, ...kids) {
+    const node = setAttrs(document.createElement(tag), attrs);
+    for (const kid of kids.flat()) {
+        if (kid === null || kid === undefined || kid === false) continue;
+        node.append(kid instanceof Node ? kid : document.createTextNode(String(kid)));
+    }
+    return node;
+}
+
+function svgEl(tag, attrs) {
+    return setAttrs(document.createElementNS(SVGNS, tag), attrs);
+}
+
+const isNum = (v) => typeof v === 'number' && Number.isFinite(v);
+const isObj = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
+const clamp = (v, lo, hi) => Math.min(hi, Math.max(lo, v));
+const nowMs = () => Date.now();
+
+// An object without a prototype, so ids such as "__proto__" or "constructor" are plain keys.
+function dict(from) {
+    const d = Object.create(null);
+    if (from) for (const k of Object.keys(from)) d[k] = from[k];
+    return d;
+}
+
+const NOTES = ['C', 'C#', 'D', 'D#', 'E', 'F', 'F#', 'G', 'G#', 'A', 'A#', 'B'];
+
+function noteName(f) {
+    if (!isNum(f) || f <= 0) return '—';
+    const m = Math.round(69 + 12 * Math.log2(f / 440));
+    return NOTES[((m % 12) + 12) % 12] + (Math.floor(m / 12) - 1);
+}
+
+// Parses JSON text; anything unreadable gives the fallback.
+function parseJson(text, fallback = null) {
+    if (typeof text !== 'string' || text === '') return fallback;
+    try {
+        return JSON.parse(text);
+    } catch {
+        return fallback;
+    }
+}
+
+// Local storage may be missing or refuse; reads then give null and writes do nothing.
+const store = {
+    get(key) {
+        try {
+            return window.localStorage.getItem(key);
+        } catch {
+            return null;
+        }
+    },
+    set(key, value) {
+        try {
+            window.localStorage.setItem(key, String(value));
+        } catch {
+            /* ignored */
+        }
+    },
+};
+
+let uniqueCounter = 0;
+const uniqueKey = (prefix) => `${prefix}#${++uniqueCounter}`;
+
+function isTextField(node) {
+    if (!(node instanceof Element)) return false;
+    if (node.isContentEditable || node.tagName === 'TEXTAREA') return true;
+    return node.tagName === 'INPUT' && ['text', 'search', 'number', ''].includes(node.type);
+}
