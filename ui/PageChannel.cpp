@@ -9,6 +9,7 @@ const PageChannel::Route PageChannel::routes[] {
     { "set", &PageChannel::onSet },
     { "gesture", &PageChannel::onGesture },
     { "grid", &PageChannel::onGrid },
+    { "fxOrder", &PageChannel::onFxOrder },
     { "undoKeep", &PageChannel::onUndoKeep },
     { "measSlot", &PageChannel::onMeasSlot },
     { "eoMatch", &PageChannel::onEoMatch },
@@ -26,6 +27,9 @@ const PageChannel::Route PageChannel::routes[] {
     { "presetLoad", &PageChannel::onPresetLoad },
     { "presetDelete", &PageChannel::onPresetDelete },
     { "presetFolder", &PageChannel::onPresetFolder },
+    { "sampleLoad", &PageChannel::onSampleLoad },
+    { "sampleDrop", &PageChannel::onSampleDrop },
+    { "sampleClear", &PageChannel::onSampleClear },
 };
 
 const juce::Array<juce::Identifier>& PageChannel::pageEventIds()
@@ -69,9 +73,14 @@ juce::RangedAudioParameter* PageChannel::parameterFor (const juce::var& id) cons
     return proc.valueTreeState.getParameter (id.toString());
 }
 
-juce::File PageChannel::presetsFolder() const
+juce::File PageChannel::presetsFolder()
 {
-    return host.userFolder ? host.userFolder (presetsFolderName) : juce::File();
+    return OstrelProcessor::userFolder (presetsFolderName);
+}
+
+juce::File PageChannel::samplesFolder()
+{
+    return OstrelProcessor::userFolder (samplesFolderName);
 }
 
 // The rate the engine runs at: the host's once prepared, 48000 before.

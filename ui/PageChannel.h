@@ -22,9 +22,10 @@ public:
         std::function<void (const juce::Identifier&, const juce::var&)> emit;
         std::function<juce::Point<int>()> windowSize;
         std::function<void (int width, int height)> resizeWindow;
-        // A per-user sub-folder ("Presets", "Samples"), created when missing.
-        std::function<juce::File (const juce::String& sub)> userFolder;
         std::function<void (const juce::File& folder)> showFolder;
+        // Lets the user choose one audio file, starting in folder; chosen gets the file, or no file
+        // when the user cancelled.
+        std::function<void (const juce::File& folder, std::function<void (const juce::File&)> chosen)> chooseSample;
     };
 
     PageChannel (OstrelProcessor&, Host);
@@ -45,6 +46,7 @@ public:
     bool isPageReady() const noexcept { return pageReady; }
 
     static constexpr const char* presetsFolderName = "Presets";
+    static constexpr const char* samplesFolderName = "Samples";
 
 private:
     using Handler = void (PageChannel::*) (const juce::var&);
@@ -62,6 +64,7 @@ private:
     // Parameters and settings
     void onSet (const juce::var&);
     void onGesture (const juce::var&);
+    void onFxOrder (const juce::var&);
     void onUndoKeep (const juce::var&);
     void onUi (const juce::var&);
     void onResize (const juce::var&);
@@ -89,18 +92,25 @@ private:
     void onPresetDelete (const juce::var&);
     void onPresetFolder (const juce::var&);
 
+    // Lane samples
+    void onSampleLoad (const juce::var&);
+    void onSampleDrop (const juce::var&);
+    void onSampleClear (const juce::var&);
+
     // Native to page
     void emit (const juce::Identifier&, const juce::var&) const;
     void toast (const juce::String& sentence) const;
     void sendPresetList() const;
     void sendParams() const;
+    void sendSamples() const;
     void sendParts();
     void sendMeters() const;
     juce::var meters() const;
     void sendAnalysisWhenDone();
 
     juce::RangedAudioParameter* parameterFor (const juce::var& id) const;
-    juce::File presetsFolder() const;
+    static juce::File presetsFolder();
+    static juce::File samplesFolder();
     double sampleRate() const;
 
     OstrelProcessor& proc;

@@ -13,13 +13,14 @@ OstrelEditor::OstrelEditor (OstrelProcessor& p)
     , channel (p, { [this] (const juce::Identifier& id, const juce::var& payload) { emit (id, payload); },
                     [this] { return juce::Point<int> (getWidth(), getHeight()); },
                     [this] (int w, int h) { setSize (w, h); },
-                    {},
-                    [] (const juce::File& folder) { ostrel::showInFileBrowser (folder); } })
+                    [] (const juce::File& folder) { ostrel::showInFileBrowser (folder); },
+                    [this] (const juce::File& folder, std::function<void (const juce::File&)> chosen)
+                    { chooseSample (folder, std::move (chosen)); } })
 {
     using namespace ostrel::window;
-    const auto& state = proc.valueTreeState.state;
-    const auto width = clampWidth (state.getProperty ("uiW", defaultWidth));
-    const auto height = clampHeight (state.getProperty ("uiH", defaultHeight));
+    const auto storedWidth = proc.stateProperty ("uiW"), storedHeight = proc.stateProperty ("uiH");
+    const auto width = clampWidth (storedWidth.isVoid() ? juce::var (defaultWidth) : storedWidth);
+    const auto height = clampHeight (storedHeight.isVoid() ? juce::var (defaultHeight) : storedHeight);
 
     setResizable (true, false);
     setResizeLimits (minWidth, minHeight, maxWidth, maxHeight);
@@ -31,7 +32,17 @@ OstrelEditor::~OstrelEditor()
 {
     stopTimer();
     channel.endOpenGestures();
+    chooser.reset();
     web.reset();
+}
+
+// A new chooser replaces, and so closes, one still open.
+void OstrelEditor::chooseSample (const juce::File& folder, std::function<void (const juce::File&)> chosen)
+{
+    chooser = std::make_unique<juce::FileChooser> ("Choose a sample for this lane", folder,
+                                                   "*.wav;*.aif;*.aiff;*.flac;*.mp3;*.m4a", true);
+    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                          [chosen = std::move (chosen)] (const juce::FileChooser& fc) { chosen (fc.getResult()); });
 }
 
 juce::WebBrowserComponent::Options OstrelEditor::pageOptions()
@@ -85,9 +96,8 @@ void OstrelEditor::resized()
     if (web != nullptr)
         web->setBounds (getLocalBounds());
 
-    auto& state = proc.valueTreeState.state;
-    state.setProperty ("uiW", getWidth(), nullptr);
-    state.setProperty ("uiH", getHeight(), nullptr);
+    proc.setStateProperty ("uiW", getWidth());
+    proc.setStateProperty ("uiH", getHeight());
 }
 
 void OstrelEditor::timerCallback()

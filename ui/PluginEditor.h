@@ -32,6 +32,7 @@ private:
     void parentHierarchyChanged() override;
 
     void createPageWhenShowing();
+    void chooseSample (const juce::File& folder, std::function<void (const juce::File&)> chosen);
     juce::WebBrowserComponent::Options pageOptions();
     void emit (const juce::Identifier&, const juce::var&);
 
@@ -39,6 +40,7 @@ private:
     tarnwick::WebUpdateBridge tkw;
     ostrel::PageChannel channel;
     std::unique_ptr<juce::WebBrowserComponent> web;
+    std::unique_ptr<juce::FileChooser> chooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OstrelEditor)
 };

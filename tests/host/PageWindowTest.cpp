@@ -56,11 +56,14 @@ std::unique_ptr<juce::XmlElement> pluginState (juce::AudioPluginInstance& plugin
 // How many keys the channel puts into "meters", counted on a processor of this library.
 int meterKeyCount()
 {
+    const ostrel::test::TempFolder music;
+    OstrelProcessor::musicRootForTests = music.folder;
     OstrelProcessor proc (Deliverable::audioEffect);
     ostrel::test::PageRecorder page;
     ostrel::PageChannel channel (proc, page.host());
     channel.dispatch ("ready", {});
     channel.tick();
+    OstrelProcessor::musicRootForTests = juce::File();
     return ostrel::test::keysOf (page.last ("meters")).size();
 }
 

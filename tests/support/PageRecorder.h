@@ -4,6 +4,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <map>
 #include <ostream>
 #include <vector>
@@ -20,7 +21,7 @@ inline void PrintTo (const StringArray& list, std::ostream* os)
 namespace ostrel::test
 {
 // Stands in for the plug-in window around a page channel: keeps what the channel emits, a window
-// size, the per-user folders and the folders it was asked to show.
+// size, the folders it was asked to show and the file chooser it opened.
 struct PageRecorder
 {
     struct Event
@@ -31,23 +32,32 @@ struct PageRecorder
 
     std::vector<Event> events;
     juce::Point<int> size { 1180, 800 };
-    juce::File userRoot;
     std::vector<juce::File> shownFolders;
+    juce::File chooserFolder;
+    std::function<void (const juce::File&)> chooserOpen; // set while a chooser is open
+    int choosersOpened = 0;
 
     PageChannel::Host host()
     {
         return { [this] (const juce::Identifier& id, const juce::var& payload) { events.push_back ({ id.toString(), payload }); },
                  [this] { return size; },
                  [this] (int w, int h) { size = { w, h }; },
-                 [this] (const juce::String& sub)
+                 [this] (const juce::File& folder) { shownFolders.push_back (folder); },
+                 [this] (const juce::File& folder, std::function<void (const juce::File&)> chosen)
                  {
-                     if (userRoot == juce::File())
-                         return juce::File();
-                     auto folder = userRoot.getChildFile (sub);
-                     folder.createDirectory();
-                     return folder;
-                 },
-                 [this] (const juce::File& folder) { shownFolders.push_back (folder); } };
+                     ++choosersOpened;
+                     chooserFolder = folder;
+                     chooserOpen = std::move (chosen); // a new chooser replaces the open one
+                 } };
+    }
+
+    // The user closes the open chooser, choosing file (none: cancelled).
+    void closeChooser (const juce::File& file = {})
+    {
+        auto chosen = std::move (chooserOpen);
+        chooserOpen = nullptr;
+        if (chosen)
+            chosen (file);
     }
 
     juce::StringArray ids() const

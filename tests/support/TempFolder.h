@@ -12,7 +12,8 @@ struct TempFolder
     TempFolder (const TempFolder&) = delete;
     TempFolder& operator= (const TempFolder&) = delete;
 
+    // A random name: test processes running side by side must never share (and delete) one folder.
     juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("ostrel-test", "", false);
+                            .getNonexistentChildFile ("ostrel-test-" + juce::Uuid().toString(), "", false);
 };
 } // namespace ostrel::test

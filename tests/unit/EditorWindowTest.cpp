@@ -3,6 +3,7 @@
 #include "plugin/PluginProcessor.h"
 #include "tests/support/JuceTestEnvironment.h"
 #include "tests/support/PageRecorder.h"
+#include "tests/support/StateTestSupport.h"
 #include "ui/PluginEditor.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@ protected:
     std::unique_ptr<OstrelEditor> open() { return std::unique_ptr<OstrelEditor> (dynamic_cast<OstrelEditor*> (proc.createEditor())); }
 
     ostrel::test::JuceTestEnvironment juce;
+    ostrel::test::TempMusicRoot music;
     OstrelProcessor proc { Deliverable::audioEffect };
 };
 
@@ -32,13 +34,12 @@ TEST_F (EditorWindow, OpensAtTheStoredSizeWithinItsLimits)
     };
     for (const auto& c : cases)
     {
-        auto& state = proc.valueTreeState.state;
-        state.removeProperty ("uiW", nullptr);
-        state.removeProperty ("uiH", nullptr);
+        proc.removeStateProperty ("uiW");
+        proc.removeStateProperty ("uiH");
         if (! c.w.isVoid())
-            state.setProperty ("uiW", c.w, nullptr);
+            proc.setStateProperty ("uiW", c.w);
         if (! c.h.isVoid())
-            state.setProperty ("uiH", c.h, nullptr);
+            proc.setStateProperty ("uiH", c.h);
 
         auto editor = open();
         EXPECT_EQ (editor->getWidth(), c.width) << c.w.toString();
@@ -53,13 +54,13 @@ TEST_F (EditorWindow, RemembersItsSizeInTheProject)
 {
     auto editor = open();
     editor->setSize (1300, 900);
-    EXPECT_EQ (static_cast<int> (proc.valueTreeState.state["uiW"]), 1300);
-    EXPECT_EQ (static_cast<int> (proc.valueTreeState.state["uiH"]), 900);
+    EXPECT_EQ (static_cast<int> (proc.stateProperty ("uiW")), 1300);
+    EXPECT_EQ (static_cast<int> (proc.stateProperty ("uiH")), 900);
 
     editor->pageChannel().dispatch ("resize", juce::JSON::parse (R"({"w":100,"h":5000})"));
     EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 860, 1600));
-    EXPECT_EQ (static_cast<int> (proc.valueTreeState.state["uiW"]), 860);
-    EXPECT_EQ (static_cast<int> (proc.valueTreeState.state["uiH"]), 1600);
+    EXPECT_EQ (static_cast<int> (proc.stateProperty ("uiW")), 860);
+    EXPECT_EQ (static_cast<int> (proc.stateProperty ("uiH")), 1600);
 }
 
 TEST_F (EditorWindow, AWindowThatNeverShowsStartsNoPage)

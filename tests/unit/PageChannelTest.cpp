@@ -3,7 +3,7 @@
 #include "plugin/PluginProcessor.h"
 #include "tests/support/JuceTestEnvironment.h"
 #include "tests/support/PageRecorder.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/StateTestSupport.h"
 #include "ui/PageChannel.h"
 
 #include <gtest/gtest.h>
@@ -40,8 +40,8 @@ protected:
     ostrel::test::JuceTestEnvironment juce;
     OstrelProcessor proc { Deliverable::audioEffect };
     ostrel::test::GestureLog log;
-    ostrel::test::TempFolder root;
-    ostrel::test::PageRecorder page { {}, { 1180, 800 }, root.folder, {} };
+    ostrel::test::TempMusicRoot music;
+    ostrel::test::PageRecorder page;
     ostrel::PageChannel channel { proc, page.host() };
 };
 
@@ -56,7 +56,7 @@ TEST_F (PageChannelTest, StartUpOrder)
     EXPECT_EQ (page.ids(), juce::StringArray ({ "hello", "presetList" }));
 
     channel.tick();
-    EXPECT_EQ (page.ids(), juce::StringArray ({ "hello", "presetList", "params", "parts", "meters" }));
+    EXPECT_EQ (page.ids(), juce::StringArray ({ "hello", "presetList", "params", "samples", "parts", "meters" }));
 
     page.clear();
     channel.tick();
@@ -65,7 +65,7 @@ TEST_F (PageChannelTest, StartUpOrder)
     page.clear();
     proc.valueTreeState.getParameter ("mix")->setValueNotifyingHost (0.25f);
     channel.tick();
-    EXPECT_EQ (page.ids(), juce::StringArray ({ "params", "meters" }));
+    EXPECT_EQ (page.ids(), juce::StringArray ({ "params", "samples", "meters" }));
 
     page.clear();
     ++proc.partsRevision;
@@ -76,7 +76,7 @@ TEST_F (PageChannelTest, StartUpOrder)
     page.clear();
     send ("ready");
     channel.tick();
-    EXPECT_EQ (page.ids(), juce::StringArray ({ "hello", "presetList", "params", "meters" }));
+    EXPECT_EQ (page.ids(), juce::StringArray ({ "hello", "presetList", "params", "samples", "meters" }));
 }
 
 TEST_F (PageChannelTest, HelloCarriesTheWindowState)
@@ -86,8 +86,9 @@ TEST_F (PageChannelTest, HelloCarriesTheWindowState)
     send ("ready");
     auto hello = page.last ("hello");
 
-    EXPECT_EQ (keysOf (hello), juce::StringArray ({ "version", "build", "undo", "midi", "skin", "uiMeta", "grid",
-                                                    "fxOrder", "sections", "parts", "lookaheadMs", "w", "h" }));
+    EXPECT_EQ (keysOf (hello), juce::StringArray ({ "version", "build", "undo", "midi", "skin", "uiMeta", "grid", "fxOrder",
+                                                    "sections", "parts", "samples", "samplesMissing", "lookaheadMs",
+                                                    "w", "h" }));
     EXPECT_TRUE (std::regex_match (hello["version"].toString().toStdString(), std::regex (R"(\d+\.\d+\.\d+)")));
     EXPECT_TRUE (std::regex_match (hello["build"].toString().toStdString(),
                                    std::regex (R"(\d{4}-\d\d-\d\d \d\d:\d\d)")));
@@ -99,21 +100,27 @@ TEST_F (PageChannelTest, HelloCarriesTheWindowState)
     EXPECT_EQ (static_cast<int> (hello["w"]), 1400);
     EXPECT_EQ (static_cast<int> (hello["h"]), 900);
     EXPECT_DOUBLE_EQ (static_cast<double> (hello["lookaheadMs"]), 5.0) << "the engine's voice delay at 48 kHz";
+    EXPECT_EQ (hello["grid"]["seq"].size(), 12);
+    EXPECT_EQ (hello["grid"]["map"].size(), 16);
+    EXPECT_EQ (hello["grid"]["smear"].size(), 24);
+    EXPECT_EQ (hello["parts"]["names"][2].toString(), "Chorus");
+    EXPECT_EQ (hello["samples"].size(), 4);
+    EXPECT_EQ (hello["samplesMissing"].size(), 4);
     ASSERT_EQ (hello["fxOrder"].size(), 13);
     for (int i = 0; i < 13; ++i)
         EXPECT_EQ (static_cast<int> (hello["fxOrder"][i]), i);
 
     // What the tree holds comes back; a stored layout adds its key after the skin.
-    auto& state = proc.valueTreeState.state;
-    state.setProperty ("skin", "eq", nullptr);
-    state.setProperty ("layout", "classic", nullptr);
-    state.setProperty ("uiMeta", "{\"pre\":\"f:Init\"}", nullptr);
-    state.setProperty ("sections", "{\"list\":[{\"start\":0,\"end\":16}]}", nullptr);
+    proc.setStateProperty ("skin", "eq");
+    proc.setStateProperty ("layout", "classic");
+    proc.setStateProperty ("uiMeta", "{\"pre\":\"f:Init\"}");
+    proc.setStateProperty ("sections", "{\"list\":[{\"start\":0,\"end\":16}]}");
     proc.requestedChainOrder.store (0x0123456789ABCull);
     send ("ready");
     hello = page.last ("hello");
-    EXPECT_EQ (keysOf (hello), juce::StringArray ({ "version", "build", "undo", "midi", "skin", "layout", "uiMeta",
-                                                    "grid", "fxOrder", "sections", "parts", "lookaheadMs", "w", "h" }));
+    EXPECT_EQ (keysOf (hello), juce::StringArray ({ "version", "build", "undo", "midi", "skin", "layout", "uiMeta", "grid",
+                                                    "fxOrder", "sections", "parts", "samples", "samplesMissing",
+                                                    "lookaheadMs", "w", "h" }));
     EXPECT_EQ (hello["skin"].toString(), "eq");
     EXPECT_EQ (hello["layout"].toString(), "classic");
     EXPECT_EQ (hello["uiMeta"].toString(), "{\"pre\":\"f:Init\"}");
@@ -121,7 +128,7 @@ TEST_F (PageChannelTest, HelloCarriesTheWindowState)
     for (int i = 0; i < 13; ++i)
         EXPECT_EQ (static_cast<int> (hello["fxOrder"][i]), 12 - i);
 
-    state.setProperty ("sections", "{not json", nullptr);
+    proc.setStateProperty ("sections", "{not json");
     send ("ready");
     EXPECT_TRUE (page.last ("hello")["sections"].isVoid());
 }
@@ -246,25 +253,24 @@ TEST_F (PageChannelTest, UndoHistoryIsCutToItsLimitInCharacters)
 
 TEST_F (PageChannelTest, UiStoresOnlyKnownSkinsAndLayouts)
 {
-    auto& state = proc.valueTreeState.state;
     send ("ui", json (R"({"skin":"light"})"));
     send ("ui", json (R"({"layout":"classic"})"));
-    EXPECT_EQ (state["skin"].toString(), "light");
-    EXPECT_EQ (state["layout"].toString(), "classic");
+    EXPECT_EQ (proc.stateProperty ("skin").toString(), "light");
+    EXPECT_EQ (proc.stateProperty ("layout").toString(), "classic");
 
     for (const auto* payload : { R"({"skin":"neon"})", R"({"skin":5})", R"({"layout":"fancy"})",
                                  R"({"layout":"<b>"})", R"({})" })
         send ("ui", json (payload));
-    EXPECT_EQ (state["skin"].toString(), "light");
-    EXPECT_EQ (state["layout"].toString(), "classic");
-    EXPECT_FALSE (state.hasProperty ("uiMeta"));
+    EXPECT_EQ (proc.stateProperty ("skin").toString(), "light");
+    EXPECT_EQ (proc.stateProperty ("layout").toString(), "classic");
+    EXPECT_TRUE (proc.stateProperty ("uiMeta").isVoid());
 
     auto meta = json ("{}");
     meta.getDynamicObject()->setProperty ("meta", juce::String::repeatedString ("m", 25000));
     send ("ui", meta);
-    EXPECT_EQ (state["uiMeta"].toString().length(), 20000);
+    EXPECT_EQ (proc.stateProperty ("uiMeta").toString().length(), 20000);
     send ("ui", json (R"({"meta":""})"));
-    EXPECT_EQ (state["uiMeta"].toString(), "");
+    EXPECT_EQ (proc.stateProperty ("uiMeta").toString(), "");
 }
 
 TEST_F (PageChannelTest, ResizeClampsAndAlwaysAnswers)

@@ -3,6 +3,7 @@
 #include "plugin/PluginProcessor.h"
 #include "tests/support/JuceTestEnvironment.h"
 #include "tests/support/PageRecorder.h"
+#include "tests/support/StateTestSupport.h"
 #include "ui/PageChannel.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ protected:
 
     ostrel::test::JuceTestEnvironment juce;
     OstrelProcessor proc { Deliverable::audioEffect };
+    ostrel::test::TempMusicRoot music;
     ostrel::test::PageRecorder page;
     ostrel::PageChannel channel { proc, page.host() };
 };

@@ -3,7 +3,7 @@
 #include "plugin/PluginProcessor.h"
 #include "tests/support/JuceTestEnvironment.h"
 #include "tests/support/PageRecorder.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/StateTestSupport.h"
 #include "ui/PageChannel.h"
 #include "ui/PresetFiles.h"
 
@@ -32,7 +32,7 @@ protected:
 
     void send (const char* eventId, const juce::var& payload = {}) { channel.dispatch (eventId, payload); }
 
-    juce::File presets() const { return root.folder.getChildFile ("Presets"); }
+    juce::File presets() const { return music.root.getChildFile ("Tarnwick/Ostrel/Presets"); }
 
     void save (const juce::String& name, const char* data)
     {
@@ -44,8 +44,8 @@ protected:
 
     ostrel::test::JuceTestEnvironment juce;
     OstrelProcessor proc { Deliverable::audioEffect };
-    ostrel::test::TempFolder root;
-    ostrel::test::PageRecorder page { {}, { 1180, 800 }, root.folder, {} };
+    ostrel::test::TempMusicRoot music;
+    ostrel::test::PageRecorder page;
     ostrel::PageChannel channel { proc, page.host() };
 };
 
@@ -82,7 +82,7 @@ TEST_F (UserPresets, NamesThatGiveNoSafeFileAreIgnored)
         EXPECT_TRUE (page.events.empty()) << "no file, no list";
     }
     EXPECT_EQ (presets().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
-    EXPECT_FALSE (root.folder.getChildFile ("Escape.ostrel").exists());
+    EXPECT_FALSE (presets().getSiblingFile ("Escape.ostrel").exists());
 
     // Separators are removed, so a path becomes a plain name inside the folder.
     save ("a/b\\c", R"({})");
@@ -131,7 +131,7 @@ TEST_F (UserPresets, DeleteRemovesOnlyThePresetFile)
     save ("Gone", R"({})");
     save ("Kept", R"({})");
     presets().getChildFile ("Folder.ostrel").createDirectory();
-    root.folder.getChildFile ("Outside.ostrel").replaceWithText ("{}");
+    presets().getSiblingFile ("Outside.ostrel").replaceWithText ("{}");
 
     send ("presetDelete", json (R"({"name":"Gone"})"));
     EXPECT_EQ (listed (page.last ("presetList")), juce::StringArray ({ "Kept" }));
@@ -142,7 +142,7 @@ TEST_F (UserPresets, DeleteRemovesOnlyThePresetFile)
         send ("presetDelete", json (payload));
     EXPECT_EQ (page.ids(), juce::StringArray ({ "presetList", "presetList", "presetList", "presetList" }));
     EXPECT_TRUE (presets().getChildFile ("Folder.ostrel").isDirectory());
-    EXPECT_TRUE (root.folder.getChildFile ("Outside.ostrel").existsAsFile());
+    EXPECT_TRUE (presets().getSiblingFile ("Outside.ostrel").existsAsFile());
 }
 
 TEST_F (UserPresets, FailedSavesToastAndLeaveTheOldFile)

@@ -12,7 +12,7 @@ namespace ostrel
 void PageChannel::onFxOrder (const juce::var& payload)
 {
     const auto* slots = payload.getArray();
-    std::array<int, 13> order {};
+    ostrel::ChainOrder order {};
     if (slots == nullptr || slots->size() != static_cast<int> (order.size()))
         return;
 

@@ -83,10 +83,16 @@ void PageChannel::onSampleDrop (const juce::var& payload)
                             .value_or (folder.getChildFile (kDefaultDropName));
     // An existing file of that name is never replaced: the copy goes beside it as "name (k)".
     const auto place = data.isEmpty() ? std::nullopt : files::placeWithoutReplacing (wanted, data);
-    const auto stored = place.has_value() && (place->holdsData || files::writeReplacing (place->file, data));
+    const auto written = place.has_value() && ! place->holdsData && files::writeReplacing (place->file, data);
+    const auto loaded = place.has_value() && (place->holdsData || written) && proc.loadLaneSample (lane, place->file);
 
-    if (! stored || ! proc.loadLaneSample (lane, place->file))
+    if (! loaded)
+    {
+        // A file written only for this drop does not stay when it cannot be played.
+        if (written)
+            place->file.deleteFile();
         toast (kUnreadable);
+    }
     sendSamples();
 }
 
@@ -96,9 +102,8 @@ void PageChannel::onSampleClear (const juce::var& payload)
     if (isLane (lane))
     {
         proc.engine.setLaneSample (lane, {}, 48000.0);
-        auto& state = proc.valueTreeState.state;
         for (const auto* property : { "sample", "sampleOrig", "sampleData", "sampleName" })
-            state.removeProperty (property + juce::String (lane), nullptr);
+            proc.removeStateProperty (property + juce::String (lane));
         proc.laneMissing[static_cast<size_t> (lane)].store (false);
     }
     sendSamples();

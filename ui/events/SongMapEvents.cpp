@@ -10,14 +10,13 @@ namespace
 {
 // The song map is stored as the page sent it; a few hundred sections stay far below this.
 constexpr size_t kMaxSectionsBytes = 256 * 1024;
-constexpr int kMaxPartNameChars = 24;
 const char* const kPartNames[] { "Verse", "Lift", "Chorus", "Ad-lib" };
 
 // The trimmed name cut to its first characters; an empty one gives the part's default name.
 juce::String partName (int part, const juce::var& name)
 {
     const auto trimmed = name.toString().trim();
-    const auto cut = trimmed.length() > kMaxPartNameChars ? trimmed.substring (0, kMaxPartNameChars) : trimmed;
+    const auto cut = trimmed.substring (0, OstrelProcessor::maxPartNameLength);
     return cut.isEmpty() ? juce::String (kPartNames[part]) : cut;
 }
 } // namespace
@@ -59,9 +58,7 @@ void PageChannel::onParts (const juce::var& payload)
     }
     else if (op == "rename")
     {
-        while (proc.partNames.size() <= part)
-            proc.partNames.add ({});
-        proc.partNames.set (part, partName (part, payload["name"]));
+        proc.setPartName (part, partName (part, payload["name"]));
         proc.savePartsToState();
     }
 }

@@ -20,16 +20,16 @@ void PageChannel::onReady (const juce::var&)
 
 juce::var PageChannel::hello() const
 {
-    const auto& state = proc.valueTreeState.state;
     auto h = payload::object();
     h->setProperty ("version", OSTREL_VERSION);
     h->setProperty ("build", OSTREL_BUILD_STAMP);
     h->setProperty ("undo", proc.undoHistory);
     h->setProperty ("midi", proc.isMidiBuild());
-    h->setProperty ("skin", state.getProperty ("skin", "dark"));
-    if (state.hasProperty ("layout"))
-        h->setProperty ("layout", state.getProperty ("layout"));
-    h->setProperty ("uiMeta", state.getProperty ("uiMeta", ""));
+    const auto skin = proc.stateProperty ("skin");
+    h->setProperty ("skin", skin.isVoid() ? juce::var ("dark") : skin);
+    if (const auto layout = proc.stateProperty ("layout"); ! layout.isVoid())
+        h->setProperty ("layout", layout);
+    h->setProperty ("uiMeta", proc.stateProperty ("uiMeta").toString());
     h->setProperty ("grid", proc.gridToVar());
 
     juce::Array<juce::var> order;
@@ -38,8 +38,10 @@ juce::var PageChannel::hello() const
         order.add (static_cast<int> ((word >> (4 * slot)) & 15u));
     h->setProperty ("fxOrder", order);
 
-    h->setProperty ("sections", juce::JSON::parse (state.getProperty ("sections").toString()));
+    h->setProperty ("sections", juce::JSON::parse (proc.stateProperty ("sections").toString()));
     h->setProperty ("parts", proc.partsVar());
+    h->setProperty ("samples", proc.sampleNames());
+    h->setProperty ("samplesMissing", proc.sampleMissing());
     h->setProperty ("lookaheadMs", proc.engineLatency() * 1000.0 / juce::jmax (sampleRate(), 1.0));
 
     const auto size = host.windowSize ? host.windowSize() : juce::Point<int>();

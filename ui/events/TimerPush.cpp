@@ -11,7 +11,10 @@ void PageChannel::tick()
         return;
 
     if (proc.stateChanged.exchange (false))
+    {
         sendParams();
+        sendSamples();
+    }
 
     const auto revision = proc.partsRevision.load();
     if (revision != partsSeen)

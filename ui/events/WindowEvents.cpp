@@ -14,23 +14,20 @@ const juce::StringArray kSkins { "dark", "light", "blender", "eq" };
 const juce::StringArray kLayouts { "clean", "classic" };
 constexpr int kMaxMetaChars = 20000;
 
-void storeIfKnown (juce::ValueTree& state, const juce::Identifier& property, const juce::var& value,
-                   const juce::StringArray& known)
+bool isOneOf (const juce::var& value, const juce::StringArray& known)
 {
-    if (value.isString() && known.contains (value.toString()))
-        state.setProperty (property, value, nullptr);
+    return value.isString() && known.contains (value.toString());
 }
 } // namespace
 
 void PageChannel::onUi (const juce::var& payload)
 {
-    auto& state = proc.valueTreeState.state;
-    if (payload.hasProperty ("skin"))
-        storeIfKnown (state, "skin", payload["skin"], kSkins);
-    if (payload.hasProperty ("layout"))
-        storeIfKnown (state, "layout", payload["layout"], kLayouts);
+    if (isOneOf (payload["skin"], kSkins))
+        proc.setStateProperty ("skin", payload["skin"]);
+    if (isOneOf (payload["layout"], kLayouts))
+        proc.setStateProperty ("layout", payload["layout"]);
     if (payload.hasProperty ("meta"))
-        state.setProperty ("uiMeta", payload::toTextCut (payload["meta"], kMaxMetaChars), nullptr);
+        proc.setStateProperty ("uiMeta", payload::toTextCut (payload["meta"], kMaxMetaChars));
 }
 
 void PageChannel::onResize (const juce::var& payload)
