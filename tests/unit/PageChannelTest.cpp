@@ -1,10 +1,6 @@
 // The native side of the page protocol, driven through the channel's dispatch table without a web
 // view: what each page event changes in the processor and what the channel sends back.
-#include "plugin/PluginProcessor.h"
-#include "tests/support/JuceTestEnvironment.h"
-#include "tests/support/PageRecorder.h"
-#include "tests/support/StateTestSupport.h"
-#include "ui/PageChannel.h"
+#include "tests/support/PageTest.h"
 
 #include <gtest/gtest.h>
 
@@ -14,20 +10,14 @@
 
 namespace
 {
+using ostrel::test::json;
 using ostrel::test::keysOf;
 
-juce::var json (const char* text)
-{
-    return juce::JSON::parse (juce::String::fromUTF8 (text));
-}
-
-class PageChannelTest : public ::testing::Test
+class PageChannelTest : public ostrel::test::PageTest
 {
 protected:
     void SetUp() override { proc.addListener (&log); }
     void TearDown() override { proc.removeListener (&log); }
-
-    void send (const char* eventId, const juce::var& payload = {}) { channel.dispatch (eventId, payload); }
 
     float plain (const char* id) const
     {
@@ -37,12 +27,7 @@ protected:
 
     int indexOf (const char* id) const { return proc.valueTreeState.getParameter (id)->getParameterIndex(); }
 
-    ostrel::test::JuceTestEnvironment juce;
-    OstrelProcessor proc { Deliverable::audioEffect };
     ostrel::test::GestureLog log;
-    ostrel::test::TempMusicRoot music;
-    ostrel::test::PageRecorder page;
-    ostrel::PageChannel channel { proc, page.host() };
 };
 
 TEST_F (PageChannelTest, StartUpOrder)

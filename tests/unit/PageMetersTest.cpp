@@ -1,10 +1,6 @@
 // The timer's live push: "meters" from the engine's and the processor's published values, and a
 // finished quick analysis sent once.
-#include "plugin/PluginProcessor.h"
-#include "tests/support/JuceTestEnvironment.h"
-#include "tests/support/PageRecorder.h"
-#include "tests/support/StateTestSupport.h"
-#include "ui/PageChannel.h"
+#include "tests/support/PageTest.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +8,7 @@ namespace
 {
 using ostrel::test::keysOf;
 
-class PageMeters : public ::testing::Test
+class PageMeters : public ostrel::test::PageTest
 {
 protected:
     void SetUp() override { channel.dispatch ("ready", {}); }
@@ -24,11 +20,6 @@ protected:
         return page.last ("meters");
     }
 
-    ostrel::test::JuceTestEnvironment juce;
-    OstrelProcessor proc { Deliverable::audioEffect };
-    ostrel::test::TempMusicRoot music;
-    ostrel::test::PageRecorder page;
-    ostrel::PageChannel channel { proc, page.host() };
 };
 
 TEST_F (PageMeters, CarryTheFortyFiveValuesInOrder)

@@ -21,25 +21,30 @@ TEST (PageResources, ServeThePageTheModuleOrNothing)
     const auto module = bom + std::string (BinaryData::tarnwickupdate_js, static_cast<size_t> (BinaryData::tarnwickupdate_jsSize));
     const auto root = juce::WebBrowserComponent::getResourceProviderRoot();
 
-    for (const auto& request : { juce::String(), juce::String ("/"), juce::String ("index.html"),
-                                 juce::String ("/index.html"), juce::String ("/index.html?skin=light"), root,
-                                 root + "index.html" })
+    const struct
     {
-        SCOPED_TRACE (request.toStdString());
-        const auto resource = ostrel::pageResource (request);
-        ASSERT_TRUE (resource.has_value());
-        EXPECT_EQ (resource->mimeType, "text/html");
-        EXPECT_EQ (contentOf (*resource), page);
-    }
-
-    for (const auto& request : { juce::String ("/tarnwick-update.js"), juce::String ("/js/tarnwick-update.js"),
-                                 root + "tarnwick-update.js" })
+        juce::String request;
+        const std::string& content;
+        const char* mimeType;
+    } served[] {
+        { {}, page, "text/html" },
+        { "/", page, "text/html" },
+        { "index.html", page, "text/html" },
+        { "/index.html", page, "text/html" },
+        { "/index.html?skin=light", page, "text/html" },
+        { root, page, "text/html" },
+        { root + "index.html", page, "text/html" },
+        { "/tarnwick-update.js", module, "text/javascript" },
+        { "/js/tarnwick-update.js", module, "text/javascript" },
+        { root + "tarnwick-update.js", module, "text/javascript" },
+    };
+    for (const auto& c : served)
     {
-        SCOPED_TRACE (request.toStdString());
-        const auto resource = ostrel::pageResource (request);
+        SCOPED_TRACE (c.request.toStdString());
+        const auto resource = ostrel::pageResource (c.request);
         ASSERT_TRUE (resource.has_value());
-        EXPECT_EQ (resource->mimeType, "text/javascript");
-        EXPECT_EQ (contentOf (*resource), module);
+        EXPECT_EQ (resource->mimeType, c.mimeType);
+        EXPECT_EQ (contentOf (*resource), c.content);
     }
 
     for (const auto* request : { "/favicon.ico", "/index.htm", "/js/app.js", "/tarnwick-update.js.map", "//" })

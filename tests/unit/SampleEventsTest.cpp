@@ -1,8 +1,5 @@
 // Lane samples as the page drives them: a chosen file, a dropped file, a cleared lane.
-#include "plugin/PluginProcessor.h"
-#include "tests/support/PageRecorder.h"
-#include "tests/support/StateTestSupport.h"
-#include "ui/PageChannel.h"
+#include "tests/support/PageTest.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +7,9 @@ namespace
 {
 const char* const kUnreadable = "That file could not be read. Try a WAV or AIFF.";
 
-class SampleEvents : public ostrel::test::StateTest
+class SampleEvents : public ostrel::test::PageTest
 {
 protected:
-    void send (const char* eventId, const juce::var& payload) { channel.dispatch (eventId, payload); }
-
     static juce::var lanePayload (int lane)
     {
         auto payload = juce::JSON::parse ("{}");
@@ -39,9 +34,6 @@ protected:
 
     juce::String laneName (int lane) const { return page.last ("samples")["names"][lane].toString(); }
 
-    OstrelProcessor proc { Deliverable::audioEffect };
-    ostrel::test::PageRecorder page;
-    ostrel::PageChannel channel { proc, page.host() };
 };
 
 TEST_F (SampleEvents, LoadOpensAChooserInTheSamplesFolder)

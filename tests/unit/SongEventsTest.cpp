@@ -1,9 +1,5 @@
 // Quick analysis, key relearn, song recording and song parts as the page drives them.
-#include "plugin/PluginProcessor.h"
-#include "tests/support/JuceTestEnvironment.h"
-#include "tests/support/PageRecorder.h"
-#include "tests/support/StateTestSupport.h"
-#include "ui/PageChannel.h"
+#include "tests/support/PageTest.h"
 
 #include <gtest/gtest.h>
 
@@ -11,21 +7,11 @@ namespace
 {
 using ostrel::test::keysOf;
 
-juce::var json (const char* text)
-{
-    return juce::JSON::parse (juce::String::fromUTF8 (text));
-}
+using ostrel::test::json;
 
-class SongEvents : public ::testing::Test
+class SongEvents : public ostrel::test::PageTest
 {
 protected:
-    void send (const char* eventId, const juce::var& payload = json ("{}")) { channel.dispatch (eventId, payload); }
-
-    ostrel::test::JuceTestEnvironment juce;
-    OstrelProcessor proc { Deliverable::audioEffect };
-    ostrel::test::TempMusicRoot music;
-    ostrel::test::PageRecorder page;
-    ostrel::PageChannel channel { proc, page.host() };
 };
 
 TEST_F (SongEvents, AnalyzeAndCancel)

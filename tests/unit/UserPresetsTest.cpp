@@ -1,20 +1,13 @@
 // User presets: the files in the Presets folder and the page events that list, save, load and
 // delete them.
-#include "plugin/PluginProcessor.h"
-#include "tests/support/JuceTestEnvironment.h"
-#include "tests/support/PageRecorder.h"
-#include "tests/support/StateTestSupport.h"
-#include "ui/PageChannel.h"
+#include "tests/support/PageTest.h"
 #include "ui/PresetFiles.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-juce::var json (const char* text)
-{
-    return juce::JSON::parse (juce::String::fromUTF8 (text));
-}
+using ostrel::test::json;
 
 juce::StringArray listed (const juce::var& list)
 {
@@ -25,12 +18,10 @@ juce::StringArray listed (const juce::var& list)
     return names;
 }
 
-class UserPresets : public ::testing::Test
+class UserPresets : public ostrel::test::PageTest
 {
 protected:
     void SetUp() override { presets().createDirectory(); }
-
-    void send (const char* eventId, const juce::var& payload = {}) { channel.dispatch (eventId, payload); }
 
     juce::File presets() const { return music.root.getChildFile ("Tarnwick/Ostrel/Presets"); }
 
@@ -42,11 +33,6 @@ protected:
         send ("presetSave", payload);
     }
 
-    ostrel::test::JuceTestEnvironment juce;
-    OstrelProcessor proc { Deliverable::audioEffect };
-    ostrel::test::TempMusicRoot music;
-    ostrel::test::PageRecorder page;
-    ostrel::PageChannel channel { proc, page.host() };
 };
 
 TEST_F (UserPresets, SaveWritesTheSnapshotAsMultiLineJsonWithCrlf)
