@@ -14,9 +14,9 @@ namespace ostrel::test
 // Points the processor's user folder at a fresh temporary folder for the fixture's lifetime.
 struct TempMusicRoot
 {
-    // A random name: test processes running side by side must never share (and delete) one folder.
+    // A unique name: tests run in parallel processes, which would otherwise pick the same folder.
     juce::File root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("ostrel-music-" + juce::Uuid().toString(), "", false);
+                          .getChildFile ("ostrel-music-" + juce::Uuid().toString());
 
     TempMusicRoot()
     {
