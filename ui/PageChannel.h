@@ -36,8 +36,8 @@ public:
     // Handles one page event; ids without a handler are ignored.
     void dispatch (const juce::Identifier& eventId, const juce::var& payload);
 
-    // One timer tick: "params" after a change, "parts" after they changed, "meters", and a finished
-    // quick analysis; nothing before the page is ready.
+    // One timer tick: "params" and "samples" after a change, "parts" after they changed, "meters",
+    // and a finished quick analysis; nothing before the page is ready.
     void tick();
 
     // Ends every host change gesture the page opened and did not close.
