@@ -4,7 +4,7 @@
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include "ui/PageChannel.h"
-#include "update/TarnwickUpdate.h"
+#include "update/WebUpdateBridge.h"
 
 #include <memory>
 

@@ -1,41 +1,11 @@
 #pragma once
 
-#include <juce_gui_extra/juce_gui_extra.h>
-
-#include <functional>
-
-namespace tarnwick
-{
-// The product's identity, handed to the update module.
-struct PluginInfo
-{
-    juce::String id;
-    juce::String name;
-    juce::String version;
-};
-
-// Joins the update module to the page: the page's "tkw" events come in, "tkwUpdate" events go out
-// through the editor's emit function. The updater behind it is not part of the plug-in yet, so every
-// request is accepted and none is answered.
-class WebUpdateBridge
-{
-public:
-    using Emit = std::function<void (const juce::Identifier&, const juce::var&)>;
-
-    WebUpdateBridge (PluginInfo, Emit);
-
-    // The options with the bridge's "tkw" listener added.
-    juce::WebBrowserComponent::Options addTo (const juce::WebBrowserComponent::Options&);
-
-    // What the "tkw" listener runs for one page message.
-    void handle (const juce::var& message);
-
-    const PluginInfo& product() const noexcept { return info; }
-
-private:
-    PluginInfo info;
-    Emit emit;
-
-    JUCE_DECLARE_NON_COPYABLE (WebUpdateBridge)
-};
-} // namespace tarnwick
+// The maker's update module: records and version rules, the feed, the per-user state file and the
+// updater with its install job.
+#include "update/MakerSite.h"
+#include "update/PluginInfo.h"
+#include "update/UpdateFeed.h"
+#include "update/UpdateInfo.h"
+#include "update/UpdateState.h"
+#include "update/Updater.h"
+#include "update/VersionRules.h"

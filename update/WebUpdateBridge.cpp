@@ -1,4 +1,4 @@
-#include "update/TarnwickUpdate.h"
+#include "update/WebUpdateBridge.h"
 
 namespace tarnwick
 {
