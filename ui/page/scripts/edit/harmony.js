@@ -112,7 +112,7 @@ function drawHarmonyChips() {
 function buildHarmonyPage() {
     const pane = tabPane('Harmony');
     const styles = editBlock(pane, 'Harmony style');
-    const row = el('div', { class: 'chips' });
+    const row = el('div', { class: 'chips hstyles' });
     for (const [label, key, mode] of HARMONY_CHIPS) {
         const cls = mode === 'voc' ? 'chip voconly' : mode === 'real' ? 'chip realonly' : 'chip';
         const b = el('button', { type: 'button', class: cls, 'aria-pressed': 'false' }, label);

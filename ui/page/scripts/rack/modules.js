@@ -85,7 +85,8 @@ function resetValues(m) {
         voiceMemory = null;
         return;
     }
-    for (const id of moduleIds(m)) if (id in FXBASE) setP(id, FXBASE[id], true);
+    // The on ids follow: a reset module is switched off.
+    for (const id of moduleIds(m)) if (id in FXBASE && !m.on.includes(id)) setP(id, FXBASE[id], true);
 }
 
 function powerModule(m) {
