@@ -80,7 +80,8 @@ function moreControls(m, col) {
     col.append(sw, adv);
 }
 
-// extra: elements placed between the description and the main controls (the Voices panel).
+// extra: elements placed after the description (the Voices panel); a [data-main-slot] in them
+// takes the main controls.
 function buildColumn(m, extra) {
     const e = { m };
     const col = el('section', { class: 'rkcol', 'data-k': m.k, 'aria-label': m.t, 'data-x': m.tip });
@@ -93,7 +94,9 @@ function buildColumn(m, extra) {
     if (extra) col.append(extra);
     const main = el('div', { class: 'rk-main' });
     for (const c of m.main) buildControl(main, c);
-    col.append(main);
+    const slot = extra ? extra.querySelector('[data-main-slot]') : null;
+    if (slot) slot.replaceWith(main);
+    else col.append(main);
     if (m.adv.length) moreControls(m, col);
     e.col = col;
     RKEL[m.k] = e;

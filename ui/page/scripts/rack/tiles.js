@@ -102,6 +102,7 @@ function wireTileDrag(m, tile) {
     });
     tile.addEventListener('pointerup', () => endTileDrag(true));
     tile.addEventListener('pointercancel', () => endTileDrag(false));
+    tile.addEventListener('lostpointercapture', () => endTileDrag(false));
 }
 
 function buildTile(m) {

@@ -131,7 +131,7 @@ function buildVoicesPanel() {
         b.addEventListener('click', () => chooseVoiceStyle(key, 'vtry'));
         return b;
     }));
-    panel.append(selects, VP.sliders, el('div', { class: 'vp-cards' }, VP.cards, VP.add), VP.tryRow);
+    panel.append(selects, VP.sliders, el('div', { 'data-main-slot': '' }), el('div', { class: 'vp-cards' }, VP.cards, VP.add), VP.tryRow);
     return panel;
 }
 
