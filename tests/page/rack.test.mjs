@@ -242,3 +242,18 @@ test('the focus and the slim choice are page memory; tiles of modules that are o
     assert.deepEqual(glow, ['0.500', '0', ''], 'level (−34 + 54)/40; an off module and the voices do not glow');
     await close();
 });
+
+test('a column knob drags its own id inside a gesture, and its tile follows', async () => {
+    const { page, close } = await soundPage({ viewport: WIDE, storage: { osFocus: 'level' }, sound: { lvlOn: 1, lvlComp: 50 } });
+    const c = await centre(page, '.rkcol[data-k="level"] .knob[data-id="lvlComp"] .kdraw');
+    await page.mouse.move(c.x, c.y);
+    await page.mouse.down();
+    await page.mouse.move(c.x, c.y - 10);
+    await page.mouse.move(c.x, c.y - 17);
+    await page.mouse.up();
+    await frame(page);
+    const ev = await edits(page);
+    assert.deepEqual([ev[0], ev.at(-1), ev.at(-2)], ['on lvlComp', 'off lvlComp', 'set lvlComp 60']);
+    assert.equal(await page.textContent('.tile[data-k="level"] .t-val'), 'Compress 60%');
+    await close();
+});

@@ -10,9 +10,9 @@ function relisten() {
 
 function buildBandsPage() {
     const pane = tabPane('Bands');
-    const spec = editBlock(pane, 'Spectrum', 'spec');
-    spec.head.append(' · ', el('span', { id: 'bandCount', class: 'num' }, '—'));
-    spec.body.append(el('canvas', { id: 'specCv', class: 'cv', height: 240, 'aria-label': 'Spectrum and bands' }));
+    const spectrum = editBlock(pane, 'Spectrum', 'spec');
+    spectrum.head.append(' · ', el('span', { id: 'bandCount', class: 'num' }, '—'));
+    spectrum.body.append(el('canvas', { id: 'specCv', class: 'cv', height: 240, 'aria-label': 'Spectrum and bands' }));
 
     const key = editBlock(pane, 'Bands and key');
     labelledRow(key.body, 'Band placement', chips(null, 'bandMode', ['Key-locked', 'Classic even', 'Hybrid']));
