@@ -10,7 +10,7 @@ function relisten() {
 
 function buildBandsPage() {
     const pane = tabPane('Bands');
-    const spectrum = editBlock(pane, 'Spectrum', 'spec');
+    const spectrum = editBlock(pane, 'Spectrum', 'spectrum');
     spectrum.head.append(' · ', el('span', { id: 'bandCount', class: 'num' }, '—'));
     spectrum.body.append(el('canvas', { id: 'specCv', class: 'cv', height: 240, 'aria-label': 'Spectrum and bands' }));
 
