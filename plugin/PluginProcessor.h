@@ -7,7 +7,10 @@
 #include "dsp/OstrelEngine.h"
 #include "dsp/SpaceFX.h"
 #include "dsp/VocalFX.h"
+#include "plugin/ChainOrder.h"
+#include "plugin/EffectParamSources.h"
 #include "plugin/EngineParamSources.h"
+#include "plugin/LeadLatencyDelay.h"
 #include "plugin/PathParameters.h"
 #include "plugin/SectionOverrides.h"
 
@@ -36,7 +39,10 @@ public:
     static constexpr int numLanes = 4;
     static constexpr int numVoices = 8;
     static constexpr int numVoiceFields = 7;
-    static constexpr std::uint64_t identityChainOrder = 0xCBA9876543210ull;
+    static constexpr std::uint64_t identityChainOrder = kIdentityChainOrder;
+    // Positions in partIds(): the formant among a voice's fields, and the singer and arrangement ids.
+    static constexpr int voiceFormantField = 6;
+    static constexpr int partSinger = 56, partSingSep = 57, partSingExpr = 58, partSingBreath = 59, partArrange = 60;
 
     struct Section
     {
@@ -84,6 +90,20 @@ public:
     void loadSectionsFromState();
     juce::var partsVar() const;
     void savePartsToState();
+
+    // Effect chain and its order. setChainOrder (message thread) takes an order only when it holds every
+    // slot 0..12 once; runChain (audio thread) runs one chain in place: the leveller, then the slots in
+    // the active order.
+    bool setChainOrder (const ChainOrder& order);
+    void runChain (float* left, float* right, int n, bool lead, ostrel::SpaceFX& space) noexcept;
+
+    // Test seam: when set, replaces the engine's pitch and voice-shift streams of every chunk (audio thread).
+    struct EngineStreamOverride
+    {
+        virtual ~EngineStreamOverride() = default;
+        virtual void replace (float* pitch, float* voiceShifts, int n) noexcept = 0;
+    };
+    EngineStreamOverride* engineStreamOverride = nullptr;
 
     // The chunk's engine record from the parameters and the active song part (audio thread).
     ostrel::EngineParams engineParamsFromState() const noexcept;
@@ -142,6 +162,7 @@ public:
     std::array<std::atomic<float>*, numLanes> carrierRaw {}, levelRaw {}, sensitivityRaw {};
     std::array<std::array<std::atomic<float>*, numVoiceFields>, numVoices> voiceRaw {};
     EngineParamSources engineParamSources { valueTreeState };
+    EffectParamSources effectParamSources { valueTreeState };
     PathParameters pathParams { valueTreeState };
 
     // Song map
@@ -176,6 +197,9 @@ public:
     double eoOutLevel = 0.0, eoDryLevel = 0.0;
     float eoGain = 1.0f;
     int eoCount = 0;
+    ChainRecords chainRecords;         // this chunk's space-chain settings
+    ostrel::VocalFxParams leadFxRecord; // this chunk's lead-effect settings
+    LeadLatencyDelay leadLatencyDelay;
 
     // Published meters
     std::atomic<float> ceilDb { 0.0f };
@@ -213,7 +237,40 @@ private:
     ostrel::Transport readTransport (int offset, int n) noexcept;
     void runEngine (int from, int to, bool monoVoice, const SongInput&, const ostrel::EngineParams&,
                     const ostrel::Transport&) noexcept;
-    void writePassThrough (juce::AudioBuffer<float>& chunk, int n) noexcept;
+    // The song part whose snapshot the chunk uses (-1: the live values), and one of its values (the live
+    // parameter without a snapshot or for a stored value that is not a number).
+    int activeSongPart() const noexcept;
+    float songPartValue (int part, int index, float fallback) const noexcept;
+
+    // Chunk output stage
+    struct OutputLevels
+    {
+        double output = 0.0, dry = 0.0; // sums of squares over both channels
+    };
+    struct EyesOffTarget
+    {
+        float gain = 1.0f;
+        bool measurable = false;
+    };
+    void processOutput (juce::AudioBuffer<float>& chunk, int n, const ostrel::EngineParams&,
+                        const ostrel::Transport&) noexcept;
+    void alignLeadWithEngine (int n) noexcept;
+    void renderHarmonies (const ostrel::EngineParams&, int n) noexcept;
+    void crossfadeModes (int n, bool vocoder, bool wetSolo) noexcept;
+    void delayMainMix (int n) noexcept;
+    void sumMainAndHarmonies (int n, float alignTarget) noexcept;
+    void measureHarmonyLoudness (int n) noexcept;
+    void prepareLeadEffects (int n, float heldPitch, const ostrel::Transport&) noexcept;
+    void fadeOrderChange (int n) noexcept;
+    bool chunkIsIdle (int n, bool wetSolo, bool eyesOff) const noexcept;
+    void matchWetSolo (int n, bool wetSolo) noexcept;
+    EyesOffTarget eyesOffTarget (bool on) noexcept;
+    OutputLevels mixOutput (int n, bool idle, bool eyesOff, float eyesOffGain) noexcept;
+    void measureEyesOff (int n, bool on, const EyesOffTarget&, const OutputLevels&) noexcept;
+    int mainOutputChannels (const juce::AudioBuffer<float>& chunk) const noexcept;
+    void writeMainOutput (juce::AudioBuffer<float>& chunk, int n) noexcept;
+    void limitOutput (juce::AudioBuffer<float>& chunk, int n, bool idle) noexcept;
+    void guardOutput (juce::AudioBuffer<float>& chunk, int n) noexcept;
     void seedOutputState (double sampleRate);
     void seedSmoothers (double sampleRate);
 

@@ -35,10 +35,11 @@ int OstrelProcessor::currentFxLatency() const noexcept
 {
     const auto rate = sampleRateOrDefault();
     const bool fixed = pathParams.fixedLat.isOn();
-    const bool keepsFormants = pathParams.pitchOn.isOn() && pathParams.pitchKeep.isOn();
     const bool realVoices = pathParams.engMode.get() < 0.5f;
 
-    const auto lead = fixed || keepsFormants ? ostrel::VocalFX::shifterLatencyFor (rate) : 0;
+    const auto lead = shifterLatencyApplies (fixed, pathParams.pitchOn.isOn(), pathParams.pitchKeep.isOn())
+                          ? ostrel::VocalFX::shifterLatencyFor (rate)
+                          : 0;
     const auto harmony = realVoices || fixed ? ostrel::NaturalHarmony::latencyFor (rate) : 0;
     return lead + harmony;
 }
@@ -69,8 +70,10 @@ void OstrelProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
     voiceGains.assign (ostrel::OstrelEngine::numVoices * chunk, 0.0f);
 
     naturalHarmony.prepare (rate);
-    spaceLead.prepare (rate);
-    spaceHarmony.prepare (rate);
+    spaceLead.prepare (rate, chunkSize);
+    spaceHarmony.prepare (rate, chunkSize);
+    leadLatencyDelay.prepare (
+        rate, shifterLatencyApplies (pathParams.fixedLat.isOn(), pathParams.pitchOn.isOn(), pathParams.pitchKeep.isOn()));
     harmonyL.assign (chunk, 0.0f);
     harmonyR.assign (chunk, 0.0f);
 
