@@ -23,6 +23,7 @@ void OstrelProcessor::processOutput (juce::AudioBuffer<float>& chunk, int n, con
     const auto& p = pathParams;
     const bool realVoices = p.engMode.get() < 0.5f;
     const bool wetSolo = p.wetSolo.isOn();
+    const bool settledAtStart = modeMix <= 0.0f && alignMix >= 1.0f && chainFadeGain >= 1.0f;
 
     alignLeadWithEngine (n);
     renderHarmonies (params, n);
@@ -63,7 +64,7 @@ void OstrelProcessor::processOutput (juce::AudioBuffer<float>& chunk, int n, con
     fadeOrderChange (n);
 
     const bool eyesOff = eoOn.load();
-    const bool idle = chunkIsIdle (n, wetSolo, eyesOff);
+    const bool idle = chunkIsIdle (n, settledAtStart, wetSolo, eyesOff);
     if (! idle)
         matchWetSolo (n, wetSolo);
     const auto eyesOffGoal = eyesOffTarget (eyesOff);
@@ -195,18 +196,21 @@ void OstrelProcessor::prepareLeadEffects (int n, float heldPitch, const ostrel::
 }
 
 // An idle chunk would come out as its dry input delayed by the reported latency, so it outputs just that.
-bool OstrelProcessor::chunkIsIdle (int n, bool wetSolo, bool eyesOff) const noexcept
+// The crossfades must have been settled for the whole chunk, and the wet-solo gain back at 1 (it only
+// moves in chunks that are not idle).
+bool OstrelProcessor::chunkIsIdle (int n, bool settledAtStart, bool wetSolo, bool eyesOff) const noexcept
 {
-    return n > 0 && modeMix <= 0.0f && ! wetSolo && alignMix >= 1.0f && chainFadeGain >= 1.0f
+    return n > 0 && settledAtStart && modeMix <= 0.0f && ! wetSolo && alignMix >= 1.0f && chainFadeGain >= 1.0f
            && naturalHarmony.isIdle() && spaceLead.idle && spaceHarmony.idle && vocalFx.idle
            && leadLatencyDelay.isUndelayed() && ! outGainSmooth.isSmoothing()
            && juce::exactlyEqual (outGainSmooth.getTargetValue(), 1.0f)
-           && reportedLatency.load() == engineLatency() + currentFxLatency() && juce::exactlyEqual (eoGain, 1.0f)
+           && reportedLatency.load() == engineLatency() + currentFxLatency() && juce::exactlyEqual (eoGain, 1.0)
+           && juce::exactlyEqual (soloGain, 1.0)
            && ! eyesOff && allZero (harmonyL, n) && allZero (harmonyR, n);
 }
 
 // Output gain, dry/wet, eyes-off gain and bypass; the result replaces the wet signal in engineBuffer.
-OstrelProcessor::OutputLevels OstrelProcessor::mixOutput (int n, bool idle, bool eyesOff, float eyesOffGain) noexcept
+OstrelProcessor::OutputLevels OstrelProcessor::mixOutput (int n, bool idle, bool eyesOff, double eyesOffGain) noexcept
 {
     OutputLevels levels;
     const auto* dryL = dryDelayed.getReadPointer (0);
@@ -224,7 +228,7 @@ OstrelProcessor::OutputLevels OstrelProcessor::mixOutput (int n, bool idle, bool
         return levels;
     }
 
-    const auto k = (float) (1.0 - std::exp (-1.0 / (0.1 * sampleRateOrDefault())));
+    const auto k = 1.0 - std::exp (-1.0 / (0.1 * sampleRateOrDefault()));
     for (int i = 0; i < n; ++i)
     {
         bypassMix = stepToward (bypassMix, bypassTarget, bypassStep);
@@ -239,14 +243,14 @@ OstrelProcessor::OutputLevels OstrelProcessor::mixOutput (int n, bool idle, bool
         {
             eoGain += (eyesOffGain - eoGain) * k;
         }
-        else if (! juce::exactlyEqual (eoGain, 1.0f))
+        else if (! juce::exactlyEqual (eoGain, 1.0))
         {
-            eoGain += (1.0f - eoGain) * k;
-            if (std::abs (eoGain - 1.0f) < 1.0e-5f)
-                eoGain = 1.0f;
+            eoGain += (1.0 - eoGain) * k;
+            if (std::abs (eoGain - 1.0) < 1.0e-5)
+                eoGain = 1.0;
         }
-        yL *= eoGain;
-        yR *= eoGain;
+        yL *= (float) eoGain;
+        yR *= (float) eoGain;
 
         outL[i] = yL * (1.0f - bypassMix) + dryL[i] * bypassMix;
         outR[i] = yR * (1.0f - bypassMix) + dryR[i] * bypassMix;

@@ -56,21 +56,21 @@ void OstrelProcessor::matchWetSolo (int n, bool wetSolo) noexcept
         soloLevel = 0.0;
     }
 
-    const auto goal = (float) target;
-    if (juce::exactlyEqual (soloGain, 1.0f) && juce::exactlyEqual (goal, 1.0f))
+    if (juce::exactlyEqual (soloGain, 1.0) && juce::exactlyEqual (target, 1.0))
     {
         soloDb.store (0.0f);
         return;
     }
 
-    const auto k = (float) (1.0 - std::exp (-1.0 / (0.1 * rate)));
+    const auto k = 1.0 - std::exp (-1.0 / (0.1 * rate));
     for (int i = 0; i < n; ++i)
     {
-        soloGain += (goal - soloGain) * k;
-        if (juce::exactlyEqual (goal, 1.0f) && std::abs (soloGain - 1.0f) < 1.0e-5f)
-            soloGain = 1.0f;
-        left[i] *= soloGain;
-        right[i] *= soloGain;
+        soloGain += (target - soloGain) * k;
+        if (juce::exactlyEqual (target, 1.0) && std::abs (soloGain - 1.0) < 1.0e-5)
+            soloGain = 1.0;
+        const auto gain = (float) soloGain;
+        left[i] *= gain;
+        right[i] *= gain;
     }
     soloDb.store (decibels (soloGain));
 }
@@ -82,8 +82,8 @@ OstrelProcessor::EyesOffTarget OstrelProcessor::eyesOffTarget (bool on) noexcept
         eoCount = 1;
 
     if (on && eoCount != 0 && eoDryLevel > 1.0e-12 && eoOutLevel > 1.0e-12)
-        return { (float) juce::jlimit (0.2512, 3.981, std::sqrt (eoDryLevel / eoOutLevel)), true };
-    return { on ? eoGain : 1.0f, false };
+        return { juce::jlimit (0.2512, 3.981, std::sqrt (eoDryLevel / eoOutLevel)), true };
+    return { on ? eoGain : 1.0, false };
 }
 
 // An idle chunk never has eyes-off compare on, so it only ever takes the first branch.

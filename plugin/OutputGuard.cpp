@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr float kLimiterCeiling = 0.96605f; // about -0.3 dB
+constexpr double kLimiterCeiling = 0.96605; // about -0.3 dB
 constexpr float kRunawayLevel = 15.85f;     // about +24 dB
 } // namespace
 
@@ -15,32 +15,33 @@ void OstrelProcessor::limitOutput (juce::AudioBuffer<float>& chunk, int n, bool 
     const bool bypassed = bypassMix >= 1.0f && bypassTarget >= 1.0f;
     if (idle || bypassed || channels <= 0)
     {
-        limiterGain = 1.0f;
+        limiterGain = 1.0;
         return;
     }
 
     auto* left = chunk.getWritePointer (0);
     auto* right = channels > 1 ? chunk.getWritePointer (1) : nullptr;
-    auto lowest = 1.0f;
+    auto lowest = 1.0;
     for (int i = 0; i < n; ++i)
     {
         const auto peak = right != nullptr ? juce::jmax (std::abs (left[i]), std::abs (right[i])) : std::abs (left[i]);
-        limiterGain += (1.0f - limiterGain) * limiterRelease;
+        limiterGain += (1.0 - limiterGain) * limiterRelease;
         if (peak * limiterGain > kLimiterCeiling)
             limiterGain = kLimiterCeiling / peak;
-        if (limiterGain < 1.0f)
+        if (limiterGain < 1.0)
         {
-            left[i] *= limiterGain;
+            const auto gain = (float) limiterGain;
+            left[i] *= gain;
             if (right != nullptr)
-                right[i] *= limiterGain;
+                right[i] *= gain;
         }
         lowest = juce::jmin (lowest, limiterGain);
     }
-    if (limiterGain > 0.99999f)
-        limiterGain = 1.0f;
+    if (limiterGain > 0.99999)
+        limiterGain = 1.0;
 
     // A running minimum that the editor takes back to 0 by exchange.
-    const auto db = (float) (20.0 * std::log10 (juce::jmax ((double) lowest, 1.0e-6)));
+    const auto db = (float) (20.0 * std::log10 (juce::jmax (lowest, 1.0e-6)));
     auto shown = ceilDb.load();
     while (db < shown && ! ceilDb.compare_exchange_weak (shown, db))
     {

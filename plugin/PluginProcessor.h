@@ -188,14 +188,16 @@ public:
     float bypassMix = 0.0f, bypassStep = 0.0f;
     int muteCountdown = 0, fadeInLength = 1;
     float fadeInGain = 1.0f;
-    float limiterGain = 1.0f, limiterRelease = 0.0f;
+    // The slow gains are kept in double precision: in single precision their approach to 1 stalls
+    // short of the point where they snap to exactly 1.
+    double limiterGain = 1.0, limiterRelease = 0.0;
     int measLastSlot = -1;
     double measEnergy = 0.0, measSamples = 0.0;
     double soloRef = 0.0, soloLevel = 0.0;
-    float soloGain = 1.0f;
+    double soloGain = 1.0;
     int soloCount = 0;
     double eoOutLevel = 0.0, eoDryLevel = 0.0;
-    float eoGain = 1.0f;
+    double eoGain = 1.0;
     int eoCount = 0;
     ChainRecords chainRecords;         // this chunk's space-chain settings
     ostrel::VocalFxParams leadFxRecord; // this chunk's lead-effect settings
@@ -249,7 +251,7 @@ private:
     };
     struct EyesOffTarget
     {
-        float gain = 1.0f;
+        double gain = 1.0;
         bool measurable = false;
     };
     void processOutput (juce::AudioBuffer<float>& chunk, int n, const ostrel::EngineParams&,
@@ -262,10 +264,10 @@ private:
     void measureHarmonyLoudness (int n) noexcept;
     void prepareLeadEffects (int n, float heldPitch, const ostrel::Transport&) noexcept;
     void fadeOrderChange (int n) noexcept;
-    bool chunkIsIdle (int n, bool wetSolo, bool eyesOff) const noexcept;
+    bool chunkIsIdle (int n, bool settledAtStart, bool wetSolo, bool eyesOff) const noexcept;
     void matchWetSolo (int n, bool wetSolo) noexcept;
     EyesOffTarget eyesOffTarget (bool on) noexcept;
-    OutputLevels mixOutput (int n, bool idle, bool eyesOff, float eyesOffGain) noexcept;
+    OutputLevels mixOutput (int n, bool idle, bool eyesOff, double eyesOffGain) noexcept;
     void measureEyesOff (int n, bool on, const EyesOffTarget&, const OutputLevels&) noexcept;
     int mainOutputChannels (const juce::AudioBuffer<float>& chunk) const noexcept;
     void writeMainOutput (juce::AudioBuffer<float>& chunk, int n) noexcept;

@@ -106,16 +106,16 @@ void OstrelProcessor::seedOutputState (double rate)
     muteCountdown = 0;
     fadeInLength = juce::jmax (1, (int) (0.02 * rate));
     fadeInGain = 1.0f;
-    limiterGain = 1.0f;
-    limiterRelease = (float) (1.0 - std::exp (-1.0 / (0.06 * rate)));
+    limiterGain = 1.0;
+    limiterRelease = 1.0 - std::exp (-1.0 / (0.06 * rate));
 
     measLastSlot = -1;
     measEnergy = measSamples = 0.0;
     soloRef = soloLevel = 0.0;
-    soloGain = 1.0f;
+    soloGain = 1.0;
     soloCount = 0;
     eoOutLevel = eoDryLevel = 0.0;
-    eoGain = 1.0f;
+    eoGain = 1.0;
     eoCount = 0;
 }
 
