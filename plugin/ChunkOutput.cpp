@@ -224,7 +224,6 @@ OstrelProcessor::OutputLevels OstrelProcessor::mixOutput (int n, bool idle, bool
             bypassMix = stepToward (bypassMix, bypassTarget, bypassStep);
         std::copy_n (dryL, n, outL);
         std::copy_n (dryR, n, outR);
-        dryWetSmooth.skip (n);
         return levels;
     }
 
