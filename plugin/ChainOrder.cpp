@@ -1,13 +1,46 @@
-// The effect order word, its hand-over from the message thread and the fade around an order change.
 #include "plugin/ChainOrder.h"
+
 #include "plugin/PluginProcessor.h"
+
+namespace ostrel
+{
+namespace
+{
+// Leading whitespace, an optional sign, then digits up to the first non-digit. Values far outside
+// the slot range are held at a bound so long digit runs cannot overflow.
+int readSlotToken (const juce::String& token) noexcept
+{
+    auto p = token.getCharPointer();
+    while (juce::CharacterFunctions::isWhitespace (*p))
+        ++p;
+
+    bool negative = false;
+    if (*p == '-' || *p == '+')
+        negative = (p.getAndAdvance() == '-');
+
+    constexpr int bound = 1000;
+    int value = 0;
+    for (; juce::CharacterFunctions::isDigit (*p); ++p)
+        value = juce::jmin (bound, value * 10 + static_cast<int> (*p - '0'));
+
+    return negative ? -value : value;
+}
+} // namespace
+
+ChainOrder identityChainOrderSlots() noexcept
+{
+    ChainOrder order {};
+    for (int i = 0; i < chainSlotCount; ++i)
+        order[(size_t) i] = i;
+    return order;
+}
 
 bool isChainPermutation (const ChainOrder& order) noexcept
 {
-    std::array<bool, kChainSlots> seen {};
+    std::array<bool, chainSlotCount> seen {};
     for (auto slot : order)
     {
-        if (slot < 0 || slot >= kChainSlots || seen[(size_t) slot])
+        if (slot < 0 || slot >= chainSlotCount || seen[(size_t) slot])
             return false;
         seen[(size_t) slot] = true;
     }
@@ -17,78 +50,45 @@ bool isChainPermutation (const ChainOrder& order) noexcept
 std::uint64_t packChainOrder (const ChainOrder& order) noexcept
 {
     std::uint64_t word = 0;
-    for (size_t position = 0; position < order.size(); ++position)
-        word |= ((std::uint64_t) order[position] & 0xFu) << (4 * position);
+    for (size_t i = 0; i < order.size(); ++i)
+        word |= (static_cast<std::uint64_t> (order[i]) & 0xfu) << (4u * i);
     return word;
-}
-
-ChainOrder unpackChainOrder (std::uint64_t word) noexcept
-{
-    ChainOrder order {};
-    for (size_t position = 0; position < order.size(); ++position)
-        order[position] = (int) ((word >> (4 * position)) & 0xFu);
-    return order;
 }
 
 juce::String chainOrderText (const ChainOrder& order)
 {
-    juce::StringArray slots;
+    juce::StringArray parts;
     for (auto slot : order)
-        slots.add (juce::String (slot));
-    return slots.joinIntoString (",");
+        parts.add (juce::String (slot));
+    return parts.joinIntoString (",");
 }
 
-ChainPlan planChain (std::uint64_t word, bool lead) noexcept
+std::optional<ChainOrder> parseChainOrderText (const juce::String& text)
 {
-    const auto order = unpackChainOrder (word);
-    int lastLead = -1;
-    for (int position = 0; position < kChainSlots; ++position)
-        if (order[(size_t) position] < kFirstSpaceSlot)
-            lastLead = position;
+    const auto tokens = juce::StringArray::fromTokens (text, ",", "");
+    if (tokens.size() != chainSlotCount)
+        return std::nullopt;
 
-    ChainPlan plan;
-    const auto add = [&plan] (ChainStep::Kind kind, int stage) { plan.steps[(size_t) plan.count++] = { kind, stage }; };
-    for (int position = 0; position < kChainSlots; ++position)
-    {
-        const auto slot = order[(size_t) position];
-        if (slot >= kFirstSpaceSlot && slot < kChainSlots)
-            add (ChainStep::Kind::spaceStage, slot - kFirstSpaceSlot);
-        else if (lead && slot < kFirstSpaceSlot)
-            add (ChainStep::Kind::leadStage, slot);
-        if (lead && position == lastLead)
-            add (ChainStep::Kind::softClip, 0);
-    }
-    return plan;
+    ChainOrder order {};
+    for (int i = 0; i < chainSlotCount; ++i)
+        order[(size_t) i] = readSlotToken (tokens[i]);
+    return order;
 }
+} // namespace ostrel
 
-bool OstrelProcessor::setChainOrder (const ChainOrder& order)
+bool OstrelProcessor::setChainOrder (const ostrel::ChainOrder& order)
 {
-    if (! isChainPermutation (order))
+    if (! ostrel::isChainPermutation (order))
         return false;
 
-    requestedChainOrder.exchange (packChainOrder (order));
-    valueTreeState.state.setProperty ("fxOrder", chainOrderText (order), nullptr);
+    requestedChainOrder.exchange (ostrel::packChainOrder (order));
+    setStateProperty ("fxOrder", ostrel::chainOrderText (order));
     return true;
 }
 
-// The output fades out over 5 ms, the chain switches to the requested order at silence and fades back in.
-void OstrelProcessor::fadeOrderChange (int n) noexcept
+void OstrelProcessor::restoreChainOrder()
 {
-    const auto requested = requestedChainOrder.load();
-    if (requested == activeChainOrder && chainFadeGain >= 1.0f)
-        return;
-
-    const auto step = (float) (1.0 / (0.005 * sampleRateOrDefault()));
-    const bool changing = requested != activeChainOrder;
-    auto* left = engineBuffer.getWritePointer (0);
-    auto* right = engineBuffer.getWritePointer (1);
-    for (int i = 0; i < n; ++i)
-    {
-        chainFadeGain = changing ? juce::jmax (0.0f, chainFadeGain - step) : juce::jmin (1.0f, chainFadeGain + step);
-        left[i] *= chainFadeGain;
-        right[i] *= chainFadeGain;
-    }
-
-    if (changing && chainFadeGain <= 0.0f)
-        activeChainOrder = requested;
+    const auto order = ostrel::parseChainOrderText (stateProperty ("fxOrder").toString());
+    if (! order.has_value() || ! setChainOrder (*order))
+        setChainOrder (ostrel::identityChainOrderSlots());
 }

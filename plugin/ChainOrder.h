@@ -4,43 +4,27 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
-// The thirteen effect slots of a chain: 0..6 the lead effects (tune, ring, drive, metal, sweep, glitch,
-// tape), 7..12 the space effects (tone, double, chorus, widen, delay, reverb).
-inline constexpr int kChainSlots = 13;
-inline constexpr int kFirstSpaceSlot = 7;
-using ChainOrder = std::array<int, kChainSlots>;
+namespace ostrel
+{
+inline constexpr int chainSlotCount = 13;
+using ChainOrder = std::array<int, chainSlotCount>;
 
 // Slot i at position i.
-inline constexpr std::uint64_t kIdentityChainOrder = 0xCBA9876543210ull;
+ChainOrder identityChainOrderSlots() noexcept;
 
-// Every slot 0..12 exactly once.
+// True when the values are each of 0..12 exactly once.
 bool isChainPermutation (const ChainOrder&) noexcept;
-// The slot at position i in bits 4i..4i+3; bits 52..63 stay zero.
+
+// Position i in bits 4i..4i+3.
 std::uint64_t packChainOrder (const ChainOrder&) noexcept;
-ChainOrder unpackChainOrder (std::uint64_t word) noexcept;
-// The slots in position order as decimal text joined by "," ("0,1,2,...,12").
+
+// The "fxOrder" text: the slot numbers in position order joined by ",".
 juce::String chainOrderText (const ChainOrder&);
 
-// One step of a chain run.
-struct ChainStep
-{
-    enum class Kind
-    {
-        leadStage,  // a VocalFX stage
-        spaceStage, // a SpaceFX stage
-        softClip    // right after the last lead stage
-    };
-    Kind kind = Kind::leadStage;
-    int stage = 0; // the stage of its class: slot, or slot - 7 for the space stages
-};
-
-struct ChainPlan
-{
-    std::array<ChainStep, kChainSlots + 1> steps {};
-    int count = 0;
-};
-
-// The steps one chain takes for an order word. The lead chain visits every slot and soft-clips right
-// after its last lead slot; the harmony chain runs the space slots only.
-ChainPlan planChain (std::uint64_t word, bool lead) noexcept;
+// Reads "fxOrder" text: exactly 13 comma-separated decimal integers (leading whitespace and a sign
+// allowed, reading stops at the first non-digit, a token without digits reads 0). Any other count
+// gives nothing; the values are not checked for being a permutation.
+std::optional<ChainOrder> parseChainOrderText (const juce::String&);
+} // namespace ostrel

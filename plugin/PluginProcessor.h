@@ -13,6 +13,7 @@
 #include "plugin/LeadLatencyDelay.h"
 #include "plugin/PathParameters.h"
 #include "plugin/SectionOverrides.h"
+#include "plugin/SongMap.h"
 
 #include <array>
 #include <atomic>
@@ -39,7 +40,7 @@ public:
     static constexpr int numLanes = 4;
     static constexpr int numVoices = 8;
     static constexpr int numVoiceFields = 7;
-    static constexpr std::uint64_t identityChainOrder = kIdentityChainOrder;
+    static constexpr std::uint64_t identityChainOrder = 0xCBA9876543210ull;
     // Positions in partIds(): the formant among a voice's fields, and the singer and arrangement ids.
     static constexpr int voiceFormantField = 6;
     static constexpr int partSinger = 56, partSingSep = 57, partSingExpr = 58, partSingBreath = 59, partArrange = 60;
@@ -49,6 +50,7 @@ public:
         double start = 0.0;
         double end = 0.0;
         std::vector<std::pair<juce::String, float>> overrides;
+        ostrel::SectionOverrides resolved; // the overrides clamped and merged, ready for the audio thread
     };
 
     explicit OstrelProcessor (Deliverable);
@@ -91,10 +93,7 @@ public:
     juce::var partsVar() const;
     void savePartsToState();
 
-    // Effect chain and its order. setChainOrder (message thread) takes an order only when it holds every
-    // slot 0..12 once; runChain (audio thread) runs one chain in place: the leveller, then the slots in
-    // the active order.
-    bool setChainOrder (const ChainOrder& order);
+    // Runs one effect chain in place (audio thread): the leveller, then the slots in the active order.
     void runChain (float* left, float* right, int n, bool lead, ostrel::SpaceFX& space) noexcept;
 
     // Test seam: when set, replaces the engine's pitch and voice-shift streams of every chunk (audio thread).
@@ -153,8 +152,8 @@ public:
     // Cached parameter access
     std::array<std::atomic<float>*, numPartIds> partRawValues {};
     std::unordered_map<juce::String, int> partIndex;
-    bool applyingPart = false;
-    int lastPart = 0;
+    std::atomic<bool> applyingPart { false };
+    std::atomic<int> lastPart { 0 };
     int chunkSize = 0;
     std::atomic<double> preparedRate { 0.0 }; // 0 until prepareToPlay
     std::atomic<int> reportedLatency { 0 }; // the latency last reported to the host
@@ -222,6 +221,51 @@ public:
 
     // The ids of the song-part values, in their stored order.
     static const juce::StringArray& partIds();
+
+    //==============================================================================
+    // Plug-in state: save and restore, chain order text, step grid, song map, song parts, lane
+    // samples and the user folder (StateIO, ChainOrder, StepGrid, SongMap, SongParts, LaneSamples,
+    // UserFolder; the grid, song map and song part functions declared above are defined there too).
+    // The state tree and the part names are touched from the host's state thread and the message
+    // thread: every access goes through stateLock (the helpers below take it).
+
+    juce::var stateProperty (const juce::Identifier&) const;
+    void setStateProperty (const juce::Identifier&, const juce::var&);
+    void removeStateProperty (const juce::Identifier&);
+
+    bool setChainOrder (const std::array<int, ostrel::chainSlotCount>&);
+
+    // The first section holding the position (quarter notes), or -1. Call with sectionsLock held.
+    int findSection (double position) const noexcept;
+
+    juce::String partName (int part) const;
+    void setPartName (int part, const juce::String&); // capped to maxPartNameLength
+
+    static juce::File userFolder (const juce::String& sub);
+    bool loadLaneSample (int lane, const juce::File&);
+    bool installLaneSample (int lane, juce::AudioFormatReader&, bool store, const juce::String& name);
+    juce::var sampleNames() const;
+    juce::var sampleMissing() const;
+
+    // Replaces the user Music folder in tests; empty means the real one.
+    inline static juce::File musicRootForTests;
+
+    static constexpr int maxPartNameLength = 24;
+    static constexpr int stateVersion = 2;
+
+private:
+    void restoreChainOrder();
+    void restoreParts();
+    void restoreLaneSamples();
+    void restoreLaneSample (int lane);
+    bool loadLaneFile (int lane, const juce::File&, const juce::String& origPath, const juce::String& name);
+    void clearLaneSample (int lane);
+    void sendLaneSampleToEngine (int lane, std::vector<float> samples, double sampleRate);
+    void switchSongPart();
+
+    mutable juce::CriticalSection stateLock;
+    std::atomic<float>* const partChoiceRaw = valueTreeState.getRawParameterValue ("part");
+    //==============================================================================
 
 private:
     // Where the song comes from in one chunk; null pointers for no song.

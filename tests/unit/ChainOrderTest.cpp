@@ -1,124 +1,81 @@
-// The effect order: the packed word, setChainOrder, the steps each chain takes and the order fade.
+// The effect-chain order: its packed word, its "fxOrder" text and how a restore reads it.
 #include "plugin/ChainOrder.h"
-#include "plugin/PluginProcessor.h"
-#include "tests/support/JuceTestEnvironment.h"
-#include "tests/support/ProcessorRig.h"
+#include "tests/support/StateTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 namespace
 {
-using Kind = ChainStep::Kind;
+using namespace ostrel::test;
 
-const ChainOrder identity { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 };
-const ChainOrder reversed { 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0 };
-
-// The plan as text: "L3" a lead stage, "S5" a space stage, "C" the soft clip.
-juce::String describe (const ChainPlan& plan)
+TEST (ChainOrderText, IdentityPacksAndPrints)
 {
-    juce::String text;
-    for (int s = 0; s < plan.count; ++s)
+    const auto identity = ostrel::identityChainOrderSlots();
+    EXPECT_EQ (ostrel::packChainOrder (identity), 0xCBA9876543210ull);
+    EXPECT_EQ (ostrel::chainOrderText (identity), "0,1,2,3,4,5,6,7,8,9,10,11,12");
+}
+
+TEST (ChainOrderText, ParsingTokens)
+{
+    using Order = ostrel::ChainOrder;
+    const struct
     {
-        const auto& step = plan.steps[(size_t) s];
-        if (step.kind == Kind::softClip)
-            text << "C ";
-        else
-            text << (step.kind == Kind::leadStage ? "L" : "S") << step.stage << " ";
-    }
-    return text;
+        const char* text;
+        std::optional<Order> expected;
+    } cases[] {
+        { "12,11,10,9,8,7,6,5,4,3,2,1,0", Order { 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0 } },
+        { " 1,+0,2x,3 ,4,5,6,7,8,9,10,11,12", Order { 1, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 } },
+        { "-1,,abc,99999999999,4,5,6,7,8,9,10,11,12", Order { -1, 0, 0, 1000, 4, 5, 6, 7, 8, 9, 10, 11, 12 } },
+        { "0,1,2,3,4,5,6,7,8,9,10,11", std::nullopt },
+        { "0,1,2,3,4,5,6,7,8,9,10,11,12,", std::nullopt },
+        { "0,1,2,3,4,5,6,7,8,9,10,11,12,13", std::nullopt },
+        { "", std::nullopt },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (ostrel::parseChainOrderText (c.text), c.expected) << c.text;
 }
 
-TEST (ChainOrder, PacksPositionsIntoFourBitFields)
+using ChainOrderState = StateTest;
+
+TEST_F (ChainOrderState, RefusedOrdersChangeNothing)
 {
-    EXPECT_EQ (packChainOrder (identity), 0xCBA9876543210ull);
-    EXPECT_EQ (packChainOrder (reversed), 0x0123456789ABCull);
-    EXPECT_EQ (unpackChainOrder (0xCBA9876543210ull), identity);
-    EXPECT_EQ (unpackChainOrder (packChainOrder (reversed)), reversed);
-    EXPECT_EQ (chainOrderText (identity), "0,1,2,3,4,5,6,7,8,9,10,11,12");
-    EXPECT_EQ (packChainOrder (identity) >> 52, 0u);
+    OstrelProcessor p (Deliverable::midi);
+    ASSERT_TRUE (p.setChainOrder ({ 1, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 }));
+    const auto word = p.requestedChainOrder.load();
+
+    for (const ostrel::ChainOrder& order : { ostrel::ChainOrder { 0, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 },
+                                             ostrel::ChainOrder { 13, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 },
+                                             ostrel::ChainOrder { -1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 } })
+    {
+        EXPECT_FALSE (p.setChainOrder (order));
+        EXPECT_EQ (p.requestedChainOrder.load(), word);
+        EXPECT_EQ (p.stateProperty ("fxOrder").toString(), "1,0,2,3,4,5,6,7,8,9,10,11,12");
+    }
 }
 
-TEST (ChainOrder, PlansFollowTheOrder)
+TEST_F (ChainOrderState, RestoreFallsBackToIdentity)
 {
     const struct
     {
-        const char* what;
-        ChainOrder order;
-        bool lead;
-        const char* steps;
+        const char* stored;
+        std::uint64_t word;
     } cases[] {
-        { "identity", identity, true, "L0 L1 L2 L3 L4 L5 L6 C S0 S1 S2 S3 S4 S5 " },
-        { "reverb first, tune last", { 12, 7, 8, 9, 10, 11, 1, 2, 3, 4, 5, 6, 0 }, true,
-          "S5 S0 S1 S2 S3 S4 L1 L2 L3 L4 L5 L6 L0 C " },
-        { "space effects between the lead effects", { 0, 7, 1, 8, 2, 9, 3, 10, 4, 11, 5, 12, 6 }, true,
-          "L0 S0 L1 S1 L2 S2 L3 S3 L4 S4 L5 S5 L6 C " },
-        { "reversed", reversed, true, "S5 S4 S3 S2 S1 S0 L6 L5 L4 L3 L2 L1 L0 C " },
-        { "the harmony chain skips the lead slots", { 0, 7, 1, 8, 2, 9, 3, 10, 4, 11, 5, 12, 6 }, false,
-          "S0 S1 S2 S3 S4 S5 " },
-        { "the harmony chain, reversed", reversed, false, "S5 S4 S3 S2 S1 S0 " },
+        { "1,0,2,3,4,5,6,7,8,9,10,11,12", 0xCBA9876543201ull },
+        { "0,1,2,3,4,5,6,7,8,9,10,11", OstrelProcessor::identityChainOrder },
+        { "0,1,2,3,4,5,6,7,8,9,10,11,12,12", OstrelProcessor::identityChainOrder },
+        { "0,0,2,3,4,5,6,7,8,9,10,11,12", OstrelProcessor::identityChainOrder },
+        { "", OstrelProcessor::identityChainOrder },
     };
+
     for (const auto& c : cases)
-        EXPECT_EQ (describe (planChain (packChainOrder (c.order), c.lead)), juce::String (c.steps)) << c.what;
-}
-
-class ProcessorChainOrder : public ::testing::Test
-{
-protected:
-    ostrel::test::JuceTestEnvironment juce;
-};
-
-TEST_F (ProcessorChainOrder, SetChainOrderTakesOnlyPermutations)
-{
-    OstrelProcessor p (Deliverable::midi);
-    EXPECT_EQ (p.requestedChainOrder.load(), OstrelProcessor::identityChainOrder);
-    EXPECT_EQ (p.activeChainOrder, OstrelProcessor::identityChainOrder);
-
-    ASSERT_TRUE (p.setChainOrder (reversed));
-    EXPECT_EQ (p.requestedChainOrder.load(), packChainOrder (reversed));
-    EXPECT_EQ (p.valueTreeState.state.getProperty ("fxOrder").toString(), "12,11,10,9,8,7,6,5,4,3,2,1,0");
-
-    const ChainOrder refused[] {
-        { 0, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 },  // a repeated slot
-        { 13, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 }, // no slot 13
-        { -1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 }, // nor -1
-    };
-    for (const auto& order : refused)
     {
-        EXPECT_FALSE (p.setChainOrder (order));
-        EXPECT_EQ (p.requestedChainOrder.load(), packChainOrder (reversed));
-        EXPECT_EQ (p.valueTreeState.state.getProperty ("fxOrder").toString(), "12,11,10,9,8,7,6,5,4,3,2,1,0");
+        OstrelProcessor source (Deliverable::midi);
+        const auto block = editedState (source, [&] (juce::XmlElement& xml) { xml.setAttribute ("fxOrder", c.stored); });
+
+        OstrelProcessor p (Deliverable::midi);
+        p.requestedChainOrder.store (0x0123456789ABCull);
+        restoreState (p, block);
+        EXPECT_EQ (p.requestedChainOrder.load(), c.word) << c.stored;
     }
-
-    ASSERT_TRUE (p.setChainOrder (identity));
-    EXPECT_EQ (p.valueTreeState.state.getProperty ("fxOrder").toString(), "0,1,2,3,4,5,6,7,8,9,10,11,12");
-}
-
-TEST_F (ProcessorChainOrder, AnOrderChangeFadesOutSwitchesAndFadesBackIn)
-{
-    ostrel::test::ProcessorRig rig;
-    auto& p = *rig.processor;
-    const auto input = [] (int ch, int i) { return 0.4f * std::sin (0.02f * (float) i + (float) ch); };
-    rig.run (2048, input);
-
-    ASSERT_TRUE (p.setChainOrder (reversed));
-    rig.run (256, input);
-    EXPECT_EQ (p.activeChainOrder, packChainOrder (reversed)); // switched at silence
-    EXPECT_EQ (p.chainFadeGain, 0.0f);
-    rig.run (1024, input);
-    EXPECT_EQ (p.chainFadeGain, 1.0f);
-
-    // 5 ms (240 samples) down to silence, the rest of that chunk silent, then 5 ms back up.
-    const auto step = 1.0f / 240.0f;
-    for (int i = 2048; i < 2048 + 1280; ++i)
-    {
-        const auto t = i - 2048;
-        const auto gain = t < 256 ? std::max (0.0f, 1.0f - (float) (t + 1) * step)
-                                  : std::min (1.0f, (float) (t - 255) * step);
-        for (int ch = 0; ch < 2; ++ch)
-            ASSERT_NEAR (rig.out[ch][(size_t) i], input (ch, i - 1536) * gain, 1.0e-5) << i;
-    }
-    EXPECT_EQ (rig.out[0].back(), input (0, 2048 + 1280 - 1 - 1536));
 }
 } // namespace

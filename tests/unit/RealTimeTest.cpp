@@ -80,7 +80,8 @@ protected:
         p->engineStreamOverride = &streams;
         p->measSlotRequest = 1;
         p->eoOn = true;
-        p->sections = { { 0.0, 1e6, { { "bands", 12.0f }, { "release", 80.0f }, { "other", 1.0f } } } };
+        p->setSectionsFromVar (
+            juce::JSON::parse (R"({"list": [{"start": 0, "end": 1e6, "ov": {"bands": 12, "release": 80, "other": 1}}]})"));
         p->partHas[1] = true;
         p->engine.setLaneSample (1, std::vector<float> (4800, 0.1f), 48000.0);
 
