@@ -65,6 +65,7 @@ void OstrelEngine::prepare (double newSampleRate)
         band.envelopeRing.assign (envelopeRingLength, 0.0f);
 
     outputStage.prepare (sampleRate);
+    prepareControl();
     prepared = true;
     reset();
 }
@@ -76,6 +77,7 @@ void OstrelEngine::reset()
 
     voiceShift.fill (0.0f);
     voiceActive.fill (false);
+    resetControl();
     outputStage.reset();
 
     blockCounter = 0;
@@ -176,6 +178,10 @@ void OstrelEngine::controlUpdate (const EngineParams& params, const Transport& t
     }
     keyScale.store (scaleUse);
     beatsPerBarUse = used::beatsPerBar (transport);
+
+    updateBandPlan (params);
+    updateCarrierSetup (params);
+    updateControlGains (params);
 }
 
 // Stage 2: lane-sample swaps, then the constants of this call.
@@ -211,8 +217,12 @@ void OstrelEngine::analysisRings (float, float) {}
 void OstrelEngine::analysisHop (const EngineParams&) {}
 
 // Stage 3.5: lane weights, carriers, harmony notes, band gains and the band synthesis.
-void OstrelEngine::synthesise (float, const EngineParams&, float& outL, float& outR)
+void OstrelEngine::synthesise (float, const EngineParams& params, float& outL, float& outR)
 {
+    if (controlCounter == 0)
+        controlTick (params);
+    controlCounter = (controlCounter + 1) % controlTickLength;
+
     outL = 0.0f;
     outR = 0.0f;
 }
