@@ -25,7 +25,6 @@ void OstrelEngine::resetControl() noexcept
     for (auto& note : voiceNote)
         note.store (-1);
     controlCounter = 0;
-    freshPitch = true;
 }
 
 bool OstrelEngine::chordFollowed() const noexcept
@@ -113,13 +112,13 @@ HarmonyInputs OstrelEngine::harmonyInputs() const noexcept
 {
     HarmonyInputs in;
     in.heldPitchHz = heldPitchHz.load();
-    in.freshPitch = freshPitch;
+    in.freshPitch = analysis.pitch.freshPitch;
     in.keyKnown = keyState.load() != 0;
     in.rootUse = rootUse;
     in.scaleUse = scaleUse;
     in.provRoot = provRoot.load();
     in.provMinor = provMinor.load() != 0;
-    in.uncertainMask = provUncertainMask;
+    in.uncertainMask = analysis.key.uncertainMask;
     in.chordFollowed = chordFollowed();
     in.chordRoot = chordRoot.load();
     in.chordType = chordType.load();
@@ -141,7 +140,7 @@ void OstrelEngine::controlTick (const EngineParams& params)
         voiceShift[v] = harmonyOut.shift[v];
         voiceActive[v] = harmonyOut.active[v];
     }
-    freshPitch = false;
+    analysis.pitch.freshPitch = false;
 }
 
 } // namespace ostrel

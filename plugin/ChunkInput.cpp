@@ -172,18 +172,10 @@ void OstrelProcessor::applySongSections (ostrel::EngineParams& p, double ppq, bo
         return;
     }
 
-    int found = -1;
-    for (size_t i = 0; i < sections.size(); ++i)
-    {
-        const auto& section = sections[i];
-        if (section.start <= ppq && ppq < section.end)
-        {
-            found = (int) i;
-            for (const auto& [id, value] : section.overrides)
-                applySectionOverride (p, id, value);
-            break;
-        }
-    }
+    // The overrides were clamped and merged when the map was set.
+    const auto found = findSection (ppq);
+    if (found >= 0)
+        sections[(size_t) found].resolved.applyTo (p);
     sectionCache.capture (found, p);
     sectionsLock.exit();
     sectionIndex.store (found);

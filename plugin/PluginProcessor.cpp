@@ -139,22 +139,6 @@ const juce::String OstrelProcessor::getProgramName (int)
 
 void OstrelProcessor::changeProgramName (int, const juce::String&) {}
 
-void OstrelProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    if (auto xml = valueTreeState.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void OstrelProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName (valueTreeState.state.getType()))
-        return;
-
-    valueTreeState.replaceState (juce::ValueTree::fromXml (*xml));
-    stateChanged.store (true);
-}
-
 bool OstrelProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
 {
     const auto& mainOut = layout.getMainOutputChannelSet();
@@ -169,7 +153,3 @@ bool OstrelProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
     return true;
 }
 
-void OstrelProcessor::parameterChanged (const juce::String&, float)
-{
-    stateChanged.store (true);
-}

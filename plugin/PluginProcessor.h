@@ -7,9 +7,11 @@
 #include "dsp/OstrelEngine.h"
 #include "dsp/SpaceFX.h"
 #include "dsp/VocalFX.h"
+#include "plugin/ChainOrder.h"
 #include "plugin/EngineParamSources.h"
 #include "plugin/PathParameters.h"
 #include "plugin/SectionOverrides.h"
+#include "plugin/SongMap.h"
 
 #include <array>
 #include <atomic>
@@ -43,6 +45,7 @@ public:
         double start = 0.0;
         double end = 0.0;
         std::vector<std::pair<juce::String, float>> overrides;
+        ostrel::SectionOverrides resolved; // the overrides clamped and merged, ready for the audio thread
     };
 
     explicit OstrelProcessor (Deliverable);
@@ -133,8 +136,8 @@ public:
     // Cached parameter access
     std::array<std::atomic<float>*, numPartIds> partRawValues {};
     std::unordered_map<juce::String, int> partIndex;
-    bool applyingPart = false;
-    int lastPart = 0;
+    std::atomic<bool> applyingPart { false };
+    std::atomic<int> lastPart { 0 };
     int chunkSize = 0;
     std::atomic<double> preparedRate { 0.0 }; // 0 until prepareToPlay
     std::atomic<int> reportedLatency { 0 }; // the latency last reported to the host
@@ -196,6 +199,51 @@ public:
 
     // The ids of the song-part values, in their stored order.
     static const juce::StringArray& partIds();
+
+    //==============================================================================
+    // Plug-in state: save and restore, chain order text, step grid, song map, song parts, lane
+    // samples and the user folder (StateIO, ChainOrder, StepGrid, SongMap, SongParts, LaneSamples,
+    // UserFolder; the grid, song map and song part functions declared above are defined there too).
+    // The state tree and the part names are touched from the host's state thread and the message
+    // thread: every access goes through stateLock (the helpers below take it).
+
+    juce::var stateProperty (const juce::Identifier&) const;
+    void setStateProperty (const juce::Identifier&, const juce::var&);
+    void removeStateProperty (const juce::Identifier&);
+
+    bool setChainOrder (const std::array<int, ostrel::chainSlotCount>&);
+
+    // The first section holding the position (quarter notes), or -1. Call with sectionsLock held.
+    int findSection (double position) const noexcept;
+
+    juce::String partName (int part) const;
+    void setPartName (int part, const juce::String&); // capped to maxPartNameLength
+
+    static juce::File userFolder (const juce::String& sub);
+    bool loadLaneSample (int lane, const juce::File&);
+    bool installLaneSample (int lane, juce::AudioFormatReader&, bool store, const juce::String& name);
+    juce::var sampleNames() const;
+    juce::var sampleMissing() const;
+
+    // Replaces the user Music folder in tests; empty means the real one.
+    inline static juce::File musicRootForTests;
+
+    static constexpr int maxPartNameLength = 24;
+    static constexpr int stateVersion = 2;
+
+private:
+    void restoreChainOrder();
+    void restoreParts();
+    void restoreLaneSamples();
+    void restoreLaneSample (int lane);
+    bool loadLaneFile (int lane, const juce::File&, const juce::String& origPath, const juce::String& name);
+    void clearLaneSample (int lane);
+    void sendLaneSampleToEngine (int lane, std::vector<float> samples, double sampleRate);
+    void switchSongPart();
+
+    mutable juce::CriticalSection stateLock;
+    std::atomic<float>* const partChoiceRaw = valueTreeState.getRawParameterValue ("part");
+    //==============================================================================
 
 private:
     // Where the song comes from in one chunk; null pointers for no song.

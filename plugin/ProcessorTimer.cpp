@@ -3,6 +3,9 @@
 
 void OstrelProcessor::timerCallback()
 {
+    // A change of the selected song part applies that part's snapshot.
+    switchSongPart();
+
     // The latency follows the settings that change it; before preparation there is no rate to report for.
     if (preparedRate.load() > 0.0)
         updateReportedLatency();

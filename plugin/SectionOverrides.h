@@ -4,10 +4,6 @@
 
 #include <juce_core/juce_core.h>
 
-// Sets the record field a song-section override names, held to the field's range. False (and no
-// change) for an id that sections cannot override or a value that is not a number.
-bool applySectionOverride (ostrel::EngineParams&, const juce::String& id, float value) noexcept;
-
 // The overrides the audio thread applied at its last successful look at the song map.
 struct SectionOverrideCache
 {

@@ -413,7 +413,9 @@ TEST (SectionOverrides, ValuesAreHeldToTheirRange)
     for (const auto& c : cases)
     {
         ostrel::EngineParams record;
-        EXPECT_EQ (applySectionOverride (record, c.id, c.value), c.applied) << c.id << " " << c.value;
+        ostrel::SectionOverrides overrides;
+        EXPECT_EQ (overrides.set (c.id, c.value), c.applied) << c.id << " " << c.value;
+        overrides.applyTo (record);
         EXPECT_NEAR (c.field (record), c.expected, 1e-6) << c.id << " " << c.value;
     }
 }
@@ -421,8 +423,9 @@ TEST (SectionOverrides, ValuesAreHeldToTheirRange)
 TEST_F (ChunkInput, SongSectionsOverrideWhilePlaying)
 {
     auto p = prepared (256);
-    p->sections = { { 0.0, 16.0, { { "bands", 100.0f }, { "release", 1.0f }, { "pitchSt", 5.0f } } },
-                    { 8.0, 32.0, { { "bands", 3.7f }, { "sib", 90.0f } } } };
+    p->setSectionsFromVar (juce::JSON::parse (R"({"list": [
+        {"start": 0, "end": 16, "ov": {"bands": 100, "release": 1, "pitchSt": 5}},
+        {"start": 8, "end": 32, "ov": {"bands": 3.7, "sib": 90}}]})"));
     ostrel::test::setPlain (p->valueTreeState, "sectionsOn", 1);
 
     ostrel::EngineParams record;

@@ -1,8 +1,10 @@
 // The harmony voices inside the engine: the 32-sample control tick, the voice-shift stream and the
-// published notes, where the notes come from (harmSrc), and reset. The analysis results the voices read
-// are set directly on the engine; every call stays shorter than one analysis block.
+// published notes, where the notes come from (harmSrc), and reset. Most tests set the analysis results
+// directly on the engine and keep every call shorter than one analysis block; the last ones sing.
 #include "dsp/EngineChoices.h"
 #include "dsp/OstrelEngine.h"
+#include "tests/support/EngineHarness.h"
+#include "tests/support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +68,7 @@ TEST (EngineHarmony, VoiceShiftStreamAndPublishedNotes)
     EXPECT_TRUE (e.voiceActive[0] && e.voiceActive[2]);
     EXPECT_FALSE (e.voiceActive[1]);
     EXPECT_EQ (e.harmSrc.load(), 0);
-    EXPECT_FALSE (e.freshPitch); // taken by the first tick
+    EXPECT_FALSE (e.analysis.pitch.freshPitch); // taken by the first tick
 
     // The tick runs every 32 samples across calls: the next one is 24 samples into this call.
     run.params.voices[0].interval = plus5th;
@@ -130,7 +132,7 @@ TEST (EngineHarmony, ResetSilencesTheVoicesAndStartsAFreshPhrase)
     EXPECT_FALSE (e.voiceActive[0]);
     EXPECT_EQ (e.harmony.heldNote, -1);
     EXPECT_EQ (e.harmony.lastTarget[0], -1);
-    EXPECT_TRUE (e.freshPitch);
+    EXPECT_TRUE (e.analysis.pitch.freshPitch);
     EXPECT_EQ (e.controlCounter, 0);
 
     // The first tick after reset jumps to the new note without glide.
@@ -138,5 +140,45 @@ TEST (EngineHarmony, ResetSilencesTheVoicesAndStartsAFreshPhrase)
     run.call (1);
     EXPECT_EQ (e.voiceNote[0].load(), 72);
     EXPECT_EQ (e.harmony.voices[0].pitch, 72.0f);
+}
+
+TEST (EngineHarmony, SungVoiceInAKeyAndOverAFollowedTriad)
+{
+    constexpr double rate = 48000.0;
+    const struct
+    {
+        const char* name;
+        int root, scale;
+        bool song; // A minor triad on the sidechain, harmonies on chords
+        std::vector<int> notes;
+        int harmSrc;
+    } cases[] {
+        { "C major", 0, 1, false, { 67, 71 }, 0 },
+        { "A minor pentatonic", 9, 3, false, { 67, 72 }, 0 },
+        { "A minor triad in C major", 0, 1, true, { 69, 72 }, 1 },
+    };
+    for (const auto& c : cases)
+    {
+        ostrel::test::EngineHarness h (rate);
+        h.params.keyAuto = false;
+        h.params.root = c.root;
+        h.params.scale = c.scale;
+        h.params.hMode = c.song ? harmonyMode::chords : harmonyMode::key;
+        h.params.voices[0] = { true, plus3rd };
+        h.params.voices[1] = { true, plus5th };
+
+        const auto voice = ostrel::test::vowel (rate, ostrel::test::noteHz (64), 1.5); // E4
+        const auto song = ostrel::test::triad (rate, 57, 60, 64, 1.5);
+        h.run (voice, c.song ? std::span<const float> (song) : std::span<const float> {});
+
+        EXPECT_NEAR (h.heldPitchHz(), 329.63f, 1.0f) << c.name;
+        EXPECT_EQ (h.e.harmSrc.load(), c.harmSrc) << c.name;
+        for (size_t v = 0; v < 2; ++v)
+        {
+            EXPECT_EQ (h.e.voiceNote[v].load(), c.notes[v]) << c.name << " voice " << v;
+            EXPECT_TRUE (h.e.voiceActive[v]);
+            EXPECT_NEAR (h.e.voiceShift[v], (float) c.notes[v] - 64.0f, 0.1f) << c.name << " voice " << v;
+        }
+    }
 }
 } // namespace

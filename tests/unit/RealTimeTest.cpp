@@ -71,7 +71,8 @@ protected:
 
         for (auto [id, value] : { std::pair { "sectionsOn", 1.0f }, { "part", 2.0f }, { "inGain", 3.0f }, { "v2On", 1.0f } })
             ostrel::test::setPlain (p->valueTreeState, id, value);
-        p->sections = { { 0.0, 1e6, { { "bands", 12.0f }, { "release", 80.0f }, { "other", 1.0f } } } };
+        p->setSectionsFromVar (
+            juce::JSON::parse (R"({"list": [{"start": 0, "end": 1e6, "ov": {"bands": 12, "release": 80, "other": 1}}]})"));
         p->partHas[1] = true;
         p->engine.setLaneSample (1, std::vector<float> (4800, 0.1f), 48000.0);
 

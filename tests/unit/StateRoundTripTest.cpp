@@ -1,0 +1,173 @@
+// Everything the plug-in state holds comes back in a fresh instance.
+#include "tests/support/StateTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace ostrel::test;
+
+using StateRoundTrip = StateTest;
+
+// The first root attribute or parameter of `original` that `resaved` lacks or holds otherwise.
+juce::String firstDifference (const juce::String& original, const juce::String& resaved)
+{
+    const auto a = juce::parseXML (original), b = juce::parseXML (resaved);
+    for (int i = 0; i < a->getNumAttributes(); ++i)
+        if (b->getStringAttribute (a->getAttributeName (i)) != a->getAttributeValue (i))
+            return a->getAttributeName (i);
+
+    for (auto* param : a->getChildIterator())
+    {
+        const auto id = param->getStringAttribute ("id");
+        auto* other = b->getChildByAttribute ("id", id);
+        if (other == nullptr || other->getStringAttribute ("value") != param->getStringAttribute ("value"))
+            return id;
+    }
+    return {};
+}
+
+juce::var parsedJson (const char* text)
+{
+    return juce::JSON::parse (text);
+}
+
+TEST_F (StateRoundTrip, FreshInstanceRestoresToItself)
+{
+    OstrelProcessor source (Deliverable::midi);
+    const auto block = saveState (source);
+    EXPECT_EQ (juce::parseXML (stateText (block))->getIntAttribute ("stateVersion"), 2);
+
+    OstrelProcessor p (Deliverable::midi);
+    p.requestedChainOrder.store (0);
+    restoreState (p, block);
+    EXPECT_EQ (p.requestedChainOrder.load(), OstrelProcessor::identityChainOrder);
+    EXPECT_EQ (p.stateProperty ("fxOrder").toString(), "0,1,2,3,4,5,6,7,8,9,10,11,12");
+    for (auto* parameter : source.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        EXPECT_FLOAT_EQ (plainValue (p, ranged->getParameterID()), plainValue (source, ranged->getParameterID()))
+            << ranged->getParameterID();
+    }
+    EXPECT_TRUE (p.stateChanged.load());
+}
+
+TEST_F (StateRoundTrip, EverythingTheStateHolds)
+{
+    const auto sample = writeTone (music.outside ("voice.wav"));
+
+    const struct
+    {
+        const char* what;
+        std::function<void (OstrelProcessor&)> set;
+        std::function<void (OstrelProcessor&)> check;
+    } cases[] {
+        { "every parameter",
+          [] (OstrelProcessor& p)
+          {
+              for (auto* parameter : p.getParameters())
+                  parameter->setValueNotifyingHost (0.73f);
+          },
+          [] (OstrelProcessor& p)
+          {
+              OstrelProcessor reference (Deliverable::midi);
+              for (auto* parameter : reference.getParameters())
+                  parameter->setValueNotifyingHost (0.73f);
+              for (auto* parameter : p.getParameters())
+              {
+                  const auto id = dynamic_cast<juce::RangedAudioParameter*> (parameter)->getParameterID();
+                  EXPECT_FLOAT_EQ (plainValue (p, id), plainValue (reference, id)) << id;
+              }
+          } },
+        { "step grid",
+          [] (OstrelProcessor& p) { p.setGridFromVar (parsedJson (R"({"seq": [3, 0], "map": [1], "smear": [0.75]})")); },
+          [] (OstrelProcessor& p)
+          {
+              EXPECT_EQ (p.engine.grid.seq[0].load(), 3u);
+              EXPECT_EQ (p.engine.grid.seq[1].load(), 0u);
+              EXPECT_EQ (p.engine.grid.seq[2].load(), 0xffffffffu);
+              EXPECT_EQ (p.engine.grid.map[0].load(), 1);
+              EXPECT_FLOAT_EQ (p.engine.grid.smear[0].load(), 0.75f);
+          } },
+        { "chain order",
+          [] (OstrelProcessor& p) { EXPECT_TRUE (p.setChainOrder ({ 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0 })); },
+          [] (OstrelProcessor& p)
+          {
+              EXPECT_EQ (p.requestedChainOrder.load(), 0x0123456789ABCull);
+              EXPECT_EQ (p.stateProperty ("fxOrder").toString(), "12,11,10,9,8,7,6,5,4,3,2,1,0");
+          } },
+        { "song map",
+          [] (OstrelProcessor& p)
+          {
+              p.setSectionsFromVar (parsedJson (
+                  R"({"bpb":4,"list":[{"name":"Verse","start":0,"end":16,"ov":{"bands":12}},{"start":16,"end":32,"ov":{}}]})"));
+          },
+          [] (OstrelProcessor& p)
+          {
+              ASSERT_EQ (p.sections.size(), 2u);
+              EXPECT_EQ (p.sections[0].resolved.bands, 12);
+              EXPECT_DOUBLE_EQ (p.sections[1].start, 16.0);
+              EXPECT_EQ (parsedJson (p.stateProperty ("sections").toString().toRawUTF8())["bpb"], juce::var (4));
+          } },
+        { "song parts",
+          [] (OstrelProcessor& p)
+          {
+              p.partSnapshot[2][4].store (-45.0f);
+              p.partHas[2].store (true);
+              p.setPartName (2, "Big chorus");
+              p.savePartsToState();
+          },
+          [] (OstrelProcessor& p)
+          {
+              EXPECT_TRUE (p.partHas[2].load());
+              EXPECT_FALSE (p.partHas[0].load());
+              EXPECT_FLOAT_EQ (p.partSnapshot[2][4].load(), -45.0f);
+              EXPECT_EQ (p.partName (2), "Big chorus");
+              EXPECT_EQ (p.partName (3), "Ad-lib");
+          } },
+        { "window settings",
+          [] (OstrelProcessor& p)
+          {
+              p.setStateProperty ("uiW", 1400);
+              p.setStateProperty ("uiH", 900);
+              p.setStateProperty ("skin", "night");
+              p.setStateProperty ("layout", "wide");
+              p.setStateProperty ("uiMeta", R"({"tab":"mix"})");
+          },
+          [] (OstrelProcessor& p)
+          {
+              EXPECT_EQ ((int) p.stateProperty ("uiW"), 1400);
+              EXPECT_EQ ((int) p.stateProperty ("uiH"), 900);
+              EXPECT_EQ (p.stateProperty ("skin").toString(), "night");
+              EXPECT_EQ (p.stateProperty ("layout").toString(), "wide");
+              EXPECT_EQ (p.stateProperty ("uiMeta").toString(), R"({"tab":"mix"})");
+          } },
+        { "lane sample",
+          [&] (OstrelProcessor& p) { EXPECT_TRUE (p.loadLaneSample (1, sample)); },
+          [&] (OstrelProcessor& p)
+          {
+              EXPECT_EQ (p.sampleNames()[1].toString(), "voice.wav");
+              EXPECT_EQ (p.stateProperty ("sampleOrig1").toString(), sample.getFullPathName());
+              EXPECT_TRUE (p.stateProperty ("sampleData1").toString().isNotEmpty());
+              EXPECT_FALSE ((bool) p.sampleMissing()[1]);
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        OstrelProcessor source (Deliverable::midi);
+        c.set (source);
+        const auto block = saveState (source);
+
+        OstrelProcessor p (Deliverable::midi);
+        const auto revision = p.partsRevision.load();
+        restoreState (p, block);
+        c.check (p);
+        EXPECT_NE (p.partsRevision.load(), revision);
+
+        // Saving the restored instance keeps everything the first state held.
+        EXPECT_EQ (firstDifference (stateText (block), stateText (saveState (p))), "");
+    }
+}
+} // namespace
