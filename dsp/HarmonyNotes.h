@@ -56,7 +56,7 @@ struct ChordToneSearch
     const TakenNotes& taken;
     int sung;           // the held sung note
     int plain;          // the note the interval gives
-    int previousVoice;  // the voice's previous note when it counts ("Gospel"), else -1
+    int previousVoice;  // the voice's previous note, -1 for none (and in "Gospel", which moves it by octaves)
     int keyRoot;        // root whose scale costs extra (-1: none)
     int scale;
 

@@ -239,7 +239,7 @@ int HarmonyVoices::chooseNote (int v, const Tick& t, bool& ok) noexcept
         {
             const bool weighKey = t.harmSrc == 1 && t.key.present && t.chordConf < 0.75f;
             const ChordToneSearch search { t.tones, t.taken, held, n,
-                                           t.arrange == arrangement::gospel ? prev : -1,
+                                           t.arrange == arrangement::gospel ? -1 : prev,
                                            weighKey ? t.key.root : -1, t.key.scale };
             c = chordHarmonyNote (search, prev);
         }

@@ -3,6 +3,7 @@
 #include "dsp/BandPlan.h"
 #include "dsp/EngineChoices.h"
 #include "dsp/OstrelEngine.h"
+#include "tests/support/ControlRun.h"
 
 #include <gtest/gtest.h>
 
@@ -172,26 +173,13 @@ TEST (BandPlan, BandDesigns)
     EXPECT_FLOAT_EQ (b[2].analysis[0].b0, expected.b0);
 }
 
-// The engine with a record; one-sample calls (the plan is settled at the top of each call).
-struct PlanRun
+// The engine in C major; the plan is settled at the top of each call.
+struct PlanRun : test::ControlRun
 {
-    std::unique_ptr<OstrelEngine> engine = std::make_unique<OstrelEngine>();
-    EngineParams params;
-    Transport transport;
-
     PlanRun()
     {
-        engine->prepare (kRate);
-        params.keyAuto = false;
         params.root = 0;
         params.scale = major;
-    }
-
-    void call()
-    {
-        const float voice = 0.0f;
-        float l = 0.0f, r = 0.0f;
-        engine->process (&voice, nullptr, nullptr, nullptr, &l, &r, 1, params, transport, nullptr, nullptr);
     }
 
     // Marks the plan: only a rebuild designs the analysis filters.

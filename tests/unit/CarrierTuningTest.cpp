@@ -4,6 +4,7 @@
 #include "dsp/ChordBank.h"
 #include "dsp/EngineChoices.h"
 #include "dsp/OstrelEngine.h"
+#include "tests/support/ControlRun.h"
 
 #include <gtest/gtest.h>
 
@@ -101,26 +102,7 @@ TEST (ChordBank, TwoDetunedSawsPerNoteAndPhasesKept)
     EXPECT_DOUBLE_EQ (noteIncrement (60.0, kRate), (double) (float) (440.0 * std::exp2 (-0.75)) / kRate);
 }
 
-// The engine with a record; one-sample calls run the control update.
-struct ControlRun
-{
-    std::unique_ptr<OstrelEngine> engine = std::make_unique<OstrelEngine>();
-    EngineParams params;
-    Transport transport;
-
-    ControlRun()
-    {
-        engine->prepare (kRate);
-        params.keyAuto = false;
-    }
-
-    void call()
-    {
-        const float voice = 0.0f;
-        float l = 0.0f, r = 0.0f;
-        engine->process (&voice, nullptr, nullptr, nullptr, &l, &r, 1, params, transport, nullptr, nullptr);
-    }
-};
+using test::ControlRun;
 
 TEST (ControlUpdate, KeyAndSongChordBanks)
 {

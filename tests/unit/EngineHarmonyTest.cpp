@@ -4,6 +4,7 @@
 #include "dsp/EngineChoices.h"
 #include "dsp/OstrelEngine.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/RealTimeCounters.h"
 #include "tests/support/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,35 @@ TEST (EngineHarmony, ResetSilencesTheVoicesAndStartsAFreshPhrase)
     run.call (1);
     EXPECT_EQ (e.voiceNote[0].load(), 72);
     EXPECT_EQ (e.harmony.voices[0].pitch, 72.0f);
+}
+
+TEST (EngineHarmony, ControlRateWorkIsRealTimeSafe)
+{
+    HarmonyRun run;
+    auto& e = *run.engine;
+    run.params.hMode = harmonyMode::chords;
+    run.params.arrange = arrangement::soulRnB;
+    run.params.bandMode = bandMode::hybrid;
+    run.params.bands = 64;
+    for (int v = 0; v < 8; ++v)
+        run.params.voices[v] = { true, 4 + v };
+    e.songPresent = true;
+    e.chordRoot = 2;
+    e.chordType = 3;
+    e.chordConf = 0.6f;
+    run.call (256);
+
+    std::vector<float> voice (200, 0.0f), outL (200), outR (200), shifts (8 * 200);
+    ostrel::test::RealTimeWatch watch;
+    for (int i = 0; i < 8; ++i)
+    {
+        run.params.res = 10.0f * (float) i; // a new band plan every call
+        run.params.detune = (float) i;      // and new chord banks
+        e.chordRoot = i;
+        e.process (voice.data(), nullptr, nullptr, nullptr, outL.data(), outR.data(), 200, run.params, run.transport,
+                   nullptr, shifts.data());
+    }
+    EXPECT_TRUE (watch.counts().clean());
 }
 
 TEST (EngineHarmony, SungVoiceInAKeyAndOverAFollowedTriad)

@@ -118,9 +118,11 @@ TEST (ChordToneSearch, CostsAndChoice)
     EXPECT_DOUBLE_EQ (outOfKey.cost (66), kUnusableTone);
     const ChordToneSearch tritone { tonesOf ({ 6 }), none, 60, 64, -1, -1, major };
     EXPECT_DOUBLE_EQ (tritone.cost (66), 2.0 + 6.0);
-    const ChordToneSearch gospel { cMajorTriad, none, 60, 64, 72, -1, major };
-    EXPECT_DOUBLE_EQ (gospel.cost (67), 3.0 + 3.0);        // min(0.6 x 5, 3)
-    EXPECT_DOUBLE_EQ (gospel.cost (64), 0.0 + 3.0);
+    // Distance from the voice's previous note counts 0.6 per semitone, at most 3.
+    const ChordToneSearch fromPrevious { cMajorTriad, none, 60, 64, 67, -1, major };
+    EXPECT_DOUBLE_EQ (fromPrevious.cost (64), 0.6 * 3);
+    EXPECT_DOUBLE_EQ (fromPrevious.cost (67), 3.0);
+    EXPECT_DOUBLE_EQ (fromPrevious.cost (76), 12.0 + 3.0);
 
     // The cheapest candidate within a fifth wins; equal costs keep the lower note.
     const ChordToneSearch fromG { cMajorTriad, none, 55, 62, -1, -1, major };
