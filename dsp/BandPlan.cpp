@@ -25,7 +25,7 @@ struct Limits
 
 Limits limitsOf (const EngineParams& p, double sampleRate) noexcept
 {
-    Limits l { used::bands (p), 70.0, std::min (0.42 * sampleRate, 70.0 * std::exp2 ((double) p.range)), p.bandMode };
+    Limits l{used::bands (p), 70.0, std::min (0.42 * sampleRate, 70.0 * std::exp2 ((double) p.range)), p.bandMode};
     if (p.era == era::lofiRadio)
     {
         l.lo = 280.0;
@@ -53,8 +53,8 @@ BandFrequencies evenPlan (const Limits& l) noexcept
 // Candidate bands in rising frequency: key notes (with their priority) and, for "Hybrid", even bands above.
 struct Candidates
 {
-    std::array<float, kMaxCandidates> freq {};
-    std::array<int, kMaxCandidates> priority {}; // -1: not a key band
+    std::array<float, kMaxCandidates> freq{};
+    std::array<int, kMaxCandidates> priority{}; // -1: not a key band
     int count = 0, nonKey = 0;
 
     void add (float f, int bandPriority) noexcept
@@ -98,7 +98,7 @@ Candidates candidatesOf (const Limits& l, int root, int scale) noexcept
 // frequency; false when fewer than four remain (the plan is then even).
 bool keyPlan (const Candidates& c, int bands, BandFrequencies& plan) noexcept
 {
-    std::array<int, kMaxCandidates> order {};
+    std::array<int, kMaxCandidates> order{};
     for (int i = 0; i < c.count; ++i)
         order[(size_t) i] = i;
 
@@ -107,7 +107,8 @@ bool keyPlan (const Candidates& c, int bands, BandFrequencies& plan) noexcept
     {
         // Stable insertion sort by priority (non-key bands, priority -1, first).
         for (int i = 1; i < c.count; ++i)
-            for (int j = i; j > 0 && c.priority[(size_t) order[(size_t) j - 1]] > c.priority[(size_t) order[(size_t) j]]; --j)
+            for (int j = i;
+                 j > 0 && c.priority[(size_t) order[(size_t) j - 1]] > c.priority[(size_t) order[(size_t) j]]; --j)
                 std::swap (order[(size_t) j - 1], order[(size_t) j]);
         const int keep = std::max (bands - c.nonKey, 4);
         kept = std::min (keep + c.nonKey, c.count);
@@ -149,16 +150,16 @@ double spacingRatio (const BandFrequencies& plan, int i) noexcept
 
 BandPlanInputs BandPlanInputs::of (const EngineParams& p, int root, int scale, bool noKeyYet) noexcept
 {
-    return { p.bandMode,
-             root,
-             scale,
-             used::bands (p),
-             std::lround (p.range * 10.0f),
-             std::lround (p.res),
-             std::lround (p.formant * 10.0f + 200.0f),
-             p.era,
-             std::lround (p.width),
-             noKeyYet };
+    return {p.bandMode,
+            root,
+            scale,
+            used::bands (p),
+            std::lround (p.range * 10.0f),
+            std::lround (p.res),
+            std::lround (p.formant * 10.0f + 200.0f),
+            p.era,
+            std::lround (p.width),
+            noKeyYet};
 }
 
 BandFrequencies planBandFrequencies (const EngineParams& p, int root, int scale, double sampleRate) noexcept
@@ -193,7 +194,7 @@ void designBands (std::array<EngineBand, kMaxBands>& bands, int previousCount, c
         band.analysis[0].setBandPass (formantFactor * f, sampleRate, q);
         band.analysis[1].setBandPass (formantFactor * f, sampleRate, q);
         band.analysis[1].clear();
-        for (auto* synth : { band.synthL, band.synthR })
+        for (auto* synth : {band.synthL, band.synthR})
             for (int s = 0; s < 2; ++s)
                 synth[s].setBandPass (f, sampleRate, q);
 

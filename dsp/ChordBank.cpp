@@ -10,7 +10,7 @@ namespace ostrel
 
 int chordBankNotes (const int* tones, int count, int root, int voicingChoice, std::array<int, 4>& notes) noexcept
 {
-    std::array<int, 4> pc {};
+    std::array<int, 4> pc{};
     const int used = std::clamp (count, 0, 4);
     for (int i = 0; i < used; ++i)
         pc[(size_t) i] = pitchClass (tones[i] - root);
@@ -18,27 +18,27 @@ int chordBankNotes (const int* tones, int count, int root, int voicingChoice, st
 
     switch (voicingChoice)
     {
-        case voicing::spread:
-            notes = { root + 36, root + 48 + fifth, root + 60 + (count >= 2 ? pc[1] : 4),
-                      root + 60 + (count >= 4 ? pc[3] : 12) };
-            return 4;
-        case voicing::octaves:
-            notes = { root + 36, root + 48, root + 48 + fifth, root + 60 };
-            return 4;
-        case voicing::bassOnly:
-            notes = { root + 36, root + 48, 0, 0 };
-            return 2;
-        default:
-            for (int i = 0; i < used; ++i)
-                notes[(size_t) i] = root + 48 + pc[(size_t) i];
-            return used;
+    case voicing::spread:
+        notes = {root + 36, root + 48 + fifth, root + 60 + (count >= 2 ? pc[1] : 4),
+                 root + 60 + (count >= 4 ? pc[3] : 12)};
+        return 4;
+    case voicing::octaves:
+        notes = {root + 36, root + 48, root + 48 + fifth, root + 60};
+        return 4;
+    case voicing::bassOnly:
+        notes = {root + 36, root + 48, 0, 0};
+        return 2;
+    default:
+        for (int i = 0; i < used; ++i)
+            notes[(size_t) i] = root + 48 + pc[(size_t) i];
+        return used;
     }
 }
 
 void setChordBank (ChordBank& bank, const int* tones, int count, int root, int voicingChoice, float detuneCents,
                    double sampleRate, int& active) noexcept
 {
-    std::array<int, 4> notes {};
+    std::array<int, 4> notes{};
     const int noteCount = chordBankNotes (tones, count, root, voicingChoice, notes);
     const double half = (double) detuneCents / 200.0; // semitones
 

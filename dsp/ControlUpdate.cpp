@@ -14,7 +14,7 @@ namespace ostrel
 
 std::array<int, 4> keyChordTones (int root, int scale) noexcept
 {
-    std::array<int, 4> tones {};
+    std::array<int, 4> tones{};
     const auto& chord = kKeyChord[(size_t) std::clamp (scale, 0, (int) kKeyChord.size() - 1)];
     for (size_t k = 0; k < tones.size(); ++k)
         tones[k] = pitchClass (root + chord[k]);
@@ -23,8 +23,8 @@ std::array<int, 4> keyChordTones (int root, int scale) noexcept
 
 std::uint64_t chordBankHash (float detuneCents, int voicingChoice, int chord, int root) noexcept
 {
-    return ((std::uint64_t) std::lround (detuneCents) << 10) | ((std::uint64_t) voicingChoice << 8)
-           | ((std::uint64_t) chord << 4) | (std::uint64_t) root;
+    return ((std::uint64_t) std::lround (detuneCents) << 10) | ((std::uint64_t) voicingChoice << 8) |
+           ((std::uint64_t) chord << 4) | (std::uint64_t) root;
 }
 
 LaneUse laneUseOf (const EngineParams& p) noexcept
@@ -35,8 +35,8 @@ LaneUse laneUseOf (const EngineParams& p) noexcept
         use.carriers |= 1u << used::carrier (p, lane);
 
     use.chordsNeeded = use.uses (carrier::pad) || use.uses (carrier::sawChoir) || use.uses (carrier::songChords);
-    use.harmonyCarrierOn = use.uses (carrier::harmony) && p.era != era::whisper && p.era != era::robot
-                           && ! use.freezeFromMidi;
+    use.harmonyCarrierOn =
+        use.uses (carrier::harmony) && p.era != era::whisper && p.era != era::robot && !use.freezeFromMidi;
     use.midiKeysNeeded = use.uses (carrier::midiKeys) || use.freezeFromMidi;
     return use;
 }
@@ -47,7 +47,7 @@ VoiceGains voiceGainsOf (const EngineParams& p) noexcept
     for (size_t v = 0; v < (size_t) EngineParams::numVoices; ++v)
     {
         const auto& voice = p.voices[v];
-        if (! voice.on)
+        if (!voice.on)
             continue;
         const auto angle = (std::clamp (voice.pan, -100.0f, 100.0f) / 100.0 + 1.0) * std::numbers::pi / 4.0;
         gains.left[v] = (float) (voice.level / 100.0 * std::cos (angle));

@@ -11,14 +11,14 @@ namespace ostrel
 {
 
 // The four tones of the carriers' key chord per scale, above the root: a seventh chord of the scale.
-inline constexpr std::array<std::array<int, 4>, 6> kKeyChord { {
-    { 0, 3, 7, 10 }, // Minor
-    { 0, 4, 7, 11 }, // Major
-    { 0, 3, 7, 10 }, // Dorian
-    { 0, 3, 7, 10 }, // Pentatonic
-    { 0, 3, 7, 11 }, // Harmonic minor
-    { 0, 4, 7, 10 }, // Chromatic
-} };
+inline constexpr std::array<std::array<int, 4>, 6> kKeyChord{{
+    {0, 3, 7, 10}, // Minor
+    {0, 4, 7, 11}, // Major
+    {0, 3, 7, 10}, // Dorian
+    {0, 3, 7, 10}, // Pentatonic
+    {0, 3, 7, 11}, // Harmonic minor
+    {0, 4, 7, 10}, // Chromatic
+}};
 
 // Pitch classes of the key chord on root.
 std::array<int, 4> keyChordTones (int root, int scale) noexcept;
@@ -43,7 +43,7 @@ LaneUse laneUseOf (const EngineParams& p) noexcept;
 // Equal-power pan gains of the harmony voices that are on, scaled by their level; 0 for the others.
 struct VoiceGains
 {
-    std::array<float, EngineParams::numVoices> left {}, right {};
+    std::array<float, EngineParams::numVoices> left{}, right{};
     int voicesOn = 0;
 };
 
@@ -53,10 +53,10 @@ VoiceGains voiceGainsOf (const EngineParams& p) noexcept;
 // (states kept).
 struct CarrierFilters
 {
-    Biquad pad, song;                 // low-passes of "Pad" and "Song chords"
-    Biquad bandwidthL, bandwidthR;    // output low-pass while `bwidth` is below 99.5
-    std::array<Biquad, 2> sibilance;  // two-stage high-pass of the sibilance pass-through
-    int sibilanceEra = -1;            // era the sibilance filter was designed for, -1 none
+    Biquad pad, song;                // low-passes of "Pad" and "Song chords"
+    Biquad bandwidthL, bandwidthR;   // output low-pass while `bwidth` is below 99.5
+    std::array<Biquad, 2> sibilance; // two-stage high-pass of the sibilance pass-through
+    int sibilanceEra = -1;           // era the sibilance filter was designed for, -1 none
 
     void update (const EngineParams& p, double sampleRate) noexcept;
 };

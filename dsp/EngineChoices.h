@@ -10,14 +10,14 @@ constexpr int keyLocked = 0, classicEven = 1, hybrid = 2;
 
 namespace era
 {
-constexpr int cleanDigital = 0, analogBank = 1, lofiRadio = 2, hdSpectral = 3, talkbox = 4, retro78 = 5,
-              whisper = 6, robot = 7, space = 8;
+constexpr int cleanDigital = 0, analogBank = 1, lofiRadio = 2, hdSpectral = 3, talkbox = 4, retro78 = 5, whisper = 6,
+              robot = 7, space = 8;
 }
 
 namespace carrier
 {
-constexpr int pad = 0, sawChoir = 1, songChords = 2, noise = 3, hiHat = 4, shaker = 5, kick = 6, click = 7,
-              snare = 8, muted = 9, laneSample = 10, harmony = 11, midiKeys = 12;
+constexpr int pad = 0, sawChoir = 1, songChords = 2, noise = 3, hiHat = 4, shaker = 5, kick = 6, click = 7, snare = 8,
+              muted = 9, laneSample = 10, harmony = 11, midiKeys = 12;
 }
 
 namespace voicing

@@ -14,7 +14,7 @@ namespace ostrel
 void OstrelEngine::prepareControl() noexcept
 {
     bandPlanValid = false;
-    keyBankHash = songBankHash = ~std::uint64_t {};
+    keyBankHash = songBankHash = ~std::uint64_t{};
     carrierFilters.sibilanceEra = -1;
 }
 
@@ -82,7 +82,7 @@ void OstrelEngine::updateCarrierSetup (const EngineParams& params)
         const int root = chordRoot.load();
         const int type = std::clamp (chordType.load(), 0, (int) kChords.size() - 1);
         const auto& chord = kChords[(size_t) type];
-        std::array<int, 4> tones {};
+        std::array<int, 4> tones{};
         for (size_t i = 0; i < (size_t) chord.count; ++i)
             tones[i] = pitchClass (root + chord.intervals[i]);
 

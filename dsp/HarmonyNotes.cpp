@@ -30,7 +30,7 @@ int harmonyNote (int sung, int choice, int root, int scale, bool inKey, bool& ok
     const auto c = (size_t) std::clamp (choice, 0, kIntervalChoices - 1);
     const auto semis = (int) std::lround (kHarmSemis[c]);
 
-    if (! inKey)
+    if (!inKey)
     {
         if (kHarmNeedsKey[c])
             ok = false;
@@ -79,7 +79,7 @@ int ChordTones::indexOf (int note) const noexcept
 
 void ChordTones::add (int note) noexcept
 {
-    if (count < (int) pc.size() && ! contains (note))
+    if (count < (int) pc.size() && !contains (note))
         pc[(size_t) count++] = pitchClass (note);
 }
 
@@ -111,7 +111,7 @@ double ChordToneSearch::cost (int x) const noexcept
         c += 6.0;
     if (index >= 3)
         c += 1.5;
-    if (keyRoot >= 0 && ! scaleHasPc (scale, keyRoot, x))
+    if (keyRoot >= 0 && !scaleHasPc (scale, keyRoot, x))
         c += 6.0;
     return c + 4.0 * taken.occurrences (x);
 }

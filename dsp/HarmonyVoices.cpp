@@ -18,7 +18,10 @@ namespace
 {
 constexpr int kLowestNote = 40, kHighestNote = 84;
 
-constexpr int sign (int x) noexcept { return (x > 0) - (x < 0); }
+constexpr int sign (int x) noexcept
+{
+    return (x > 0) - (x < 0);
+}
 
 // Intervals above the sung note a voice should not hold on to: unison, seconds, tritone, sevenths.
 constexpr bool isWeakInterval (int interval) noexcept
@@ -56,7 +59,7 @@ void extendForSoul (ChordTones& tones, const HarmonyKey& key) noexcept
     if (tones.count == 3)
     {
         const bool minorThird = pitchClass (tones.pc[1] - t0) == 3;
-        const bool majorSeventh = key.present && ! minorThird && scaleHasPc (key.scale, key.root, t0 + 11);
+        const bool majorSeventh = key.present && !minorThird && scaleHasPc (key.scale, key.root, t0 + 11);
         tones.add (t0 + (majorSeventh ? 11 : 10));
     }
     if (tones.count <= 7)
@@ -66,8 +69,8 @@ void extendForSoul (ChordTones& tones, const HarmonyKey& key) noexcept
 // "Tight Pop": wide intervals fold an octave toward the sung note, within the interval's own size.
 int foldTight (int c, int held, int plain) noexcept
 {
-    for (int budget = std::abs (plain - held);
-         std::abs (c - held) >= 10 && pitchClass (c - held) != 0 && budget > 0; budget -= 12)
+    for (int budget = std::abs (plain - held); std::abs (c - held) >= 10 && pitchClass (c - held) != 0 && budget > 0;
+         budget -= 12)
         c += c > held ? -12 : 12;
     return c;
 }
@@ -84,12 +87,16 @@ int keepInRange (int c) noexcept
 
 bool HarmonyKey::allows (int note) const noexcept
 {
-    return ! present || scaleHasPc (scale, root, note);
+    return !present || scaleHasPc (scale, root, note);
 }
 
 struct HarmonyVoices::Tick
 {
-    Tick (const EngineParams& p, const HarmonyKey& k) noexcept : params (p), key (k) {}
+    Tick (const EngineParams& p, const HarmonyKey& k) noexcept
+        : params (p)
+        , key (k)
+    {
+    }
 
     const EngineParams& params;
     HarmonyKey key;
@@ -108,13 +115,13 @@ struct HarmonyVoices::Tick
 
 HarmonyKey HarmonyVoices::keyFor (const HarmonyInputs& in, const EngineParams& params) noexcept
 {
-    if (params.keyAuto && ! in.keyKnown)
+    if (params.keyAuto && !in.keyKnown)
     {
         if (in.provRoot >= 0)
-            return { pitchClass (in.provRoot), in.provMinor ? scaleMinor : scaleMajor, true, true };
-        return { in.rootUse, in.scaleUse, false, false };
+            return {pitchClass (in.provRoot), in.provMinor ? scaleMinor : scaleMajor, true, true};
+        return {in.rootUse, in.scaleUse, false, false};
     }
-    return { in.rootUse, in.scaleUse, true, false };
+    return {in.rootUse, in.scaleUse, true, false};
 }
 
 void HarmonyVoices::reset() noexcept
@@ -139,7 +146,7 @@ void HarmonyVoices::followHeldNote (float sung, const HarmonyKey& key, bool fres
         return;
     }
 
-    if (! key.allows (heldNote))
+    if (!key.allows (heldNote))
         heldNote = (int) snapToScale ((float) heldNote, key.root, key.scale);
     const int candidate = nearest (sung);
     if (candidate != heldNote && std::abs (sung - (float) heldNote) > std::abs (sung - (float) candidate) + 0.3f)
@@ -195,7 +202,7 @@ void HarmonyVoices::tick (const HarmonyInputs& in, const EngineParams& params, d
         const auto i = (size_t) v;
         auto& voice = voices[i];
         const auto& settings = params.voices[i];
-        if (! settings.on)
+        if (!settings.on)
         {
             voice.saw1.increment = voice.saw2.increment = 0.0;
             voice.note = -1;
@@ -238,9 +245,9 @@ int HarmonyVoices::chooseNote (int v, const Tick& t, bool& ok) noexcept
         if (n != held && pitchClass (n - held) != 0 && t.tones.count > 0)
         {
             const bool weighKey = t.harmSrc == 1 && t.key.present && t.chordConf < 0.75f;
-            const ChordToneSearch search { t.tones, t.taken, held, n,
-                                           t.arrange == arrangement::gospel ? -1 : prev,
-                                           weighKey ? t.key.root : -1, t.key.scale };
+            const ChordToneSearch search{
+                t.tones,    t.taken, held, n, t.arrange == arrangement::gospel ? -1 : prev, weighKey ? t.key.root : -1,
+                t.key.scale};
             c = chordHarmonyNote (search, prev);
         }
         ok = true;
@@ -249,28 +256,28 @@ int HarmonyVoices::chooseNote (int v, const Tick& t, bool& ok) noexcept
     // Arrangement.
     switch (t.arrange)
     {
-        case arrangement::tightPop:
-            c = foldTight (c, held, n);
-            break;
-        case arrangement::gospel:
-            if (k % 2 == 1 && n > held && c >= 55 && c - 12 != held)
+    case arrangement::tightPop:
+        c = foldTight (c, held, n);
+        break;
+    case arrangement::gospel:
+        if (k % 2 == 1 && n > held && c >= 55 && c - 12 != held)
+            c -= 12;
+        break;
+    case arrangement::cinematic:
+        if (n != held)
+        {
+            if (k % 3 == 1 && c <= 72)
+                c += 12;
+            else if (k % 3 == 2 && c >= 52)
                 c -= 12;
-            break;
-        case arrangement::cinematic:
-            if (n != held)
-            {
-                if (k % 3 == 1 && c <= 72)
-                    c += 12;
-                else if (k % 3 == 2 && c >= 52)
-                    c -= 12;
-                const bool prevValid = t.harmSrc != 0 ? t.tones.contains (prev) : t.key.allows (prev);
-                if (prev >= 0 && prev != c && prevValid && ! isWeakInterval (pitchClass (prev - held))
-                    && std::abs (prev - c) <= 9)
-                    c = prev;
-            }
-            break;
-        default:
-            break;
+            const bool prevValid = t.harmSrc != 0 ? t.tones.contains (prev) : t.key.allows (prev);
+            if (prev >= 0 && prev != c && prevValid && !isWeakInterval (pitchClass (prev - held)) &&
+                std::abs (prev - c) <= 9)
+                c = prev;
+        }
+        break;
+    default:
+        break;
     }
 
     c = keepInRange (c);
@@ -278,7 +285,7 @@ int HarmonyVoices::chooseNote (int v, const Tick& t, bool& ok) noexcept
     // Leap control: an octave jump that lands nearer the last target, on the same side of the sung note.
     const int s = sign (n - held);
     const int last = lastTarget[i];
-    if (! t.fresh && last >= 0 && std::abs (c - last) >= 10)
+    if (!t.fresh && last >= 0 && std::abs (c - last) >= 10)
     {
         const auto better = [&] (int x) { return std::abs (x - last) < std::abs (c - last) && sign (x - held) == s; };
         if (c >= 52 && c <= 96 && better (c - 12))
@@ -301,18 +308,18 @@ int HarmonyVoices::chooseNote (int v, const Tick& t, bool& ok) noexcept
     if (t.key.provisional && t.harmSrc != 2 && uncertain (c))
     {
         bool moved = false;
-        for (const int d : { -1, 1, -2, 2 })
+        for (const int d : {-1, 1, -2, 2})
         {
             const int x = c + d;
-            if (! uncertain (x) && t.key.allows (x) && (x <= held) == (c <= held) && std::abs (x - held) >= 3
-                && t.taken.occurrences (x) == 0)
+            if (!uncertain (x) && t.key.allows (x) && (x <= held) == (c <= held) && std::abs (x - held) >= 3 &&
+                t.taken.occurrences (x) == 0)
             {
                 c = x;
                 moved = true;
                 break;
             }
         }
-        if (! moved)
+        if (!moved)
             ok = false;
     }
     return c;

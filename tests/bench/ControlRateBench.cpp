@@ -37,7 +37,7 @@ void harmonyTick (benchmark::State& state)
     params.hMode = ostrel::harmonyMode::chords;
     params.arrange = ostrel::arrangement::soulRnB;
     for (int v = 0; v < 8; ++v)
-        params.voices[v] = { true, 4 + v };
+        params.voices[v] = {true, 4 + v};
     ostrel::HarmonyInputs in;
     in.keyKnown = true;
     in.scaleUse = 1;

@@ -19,7 +19,10 @@ using namespace ostrel;
 constexpr double kRate = 48000.0;
 constexpr int major = 1, pentatonic = 3;
 
-float noteHz (int m) { return (float) (440.0 * std::exp2 ((m - 69) / 12.0)); }
+float noteHz (int m)
+{
+    return (float) (440.0 * std::exp2 ((m - 69) / 12.0));
+}
 
 std::vector<float> notesHz (std::initializer_list<int> notes)
 {
@@ -37,7 +40,10 @@ std::vector<float> evenHz (int n, double lo, double top)
     return f;
 }
 
-std::vector<float> frequencies (const BandFrequencies& plan) { return { plan.freq.begin(), plan.freq.begin() + plan.count }; }
+std::vector<float> frequencies (const BandFrequencies& plan)
+{
+    return {plan.freq.begin(), plan.freq.begin() + plan.count};
+}
 
 EngineParams planParams (int mode, int bands, float range, int eraChoice = era::cleanDigital)
 {
@@ -51,8 +57,8 @@ EngineParams planParams (int mode, int bands, float range, int eraChoice = era::
 
 TEST (BandPlan, CentreFrequenciesPerModeAndEra)
 {
-    auto hybrid = notesHz ({ 40, 43, 47, 48, 52, 55, 59, 60, 64, 67, 71, 72, 76, 79, 83, 84, 88, 91, 95, 96, 100 });
-    for (const double f : { 3000.0, 3000.0 * 1.22, 3000.0 * 1.22 * 1.22 })
+    auto hybrid = notesHz ({40, 43, 47, 48, 52, 55, 59, 60, 64, 67, 71, 72, 76, 79, 83, 84, 88, 91, 95, 96, 100});
+    for (const double f : {3000.0, 3000.0 * 1.22, 3000.0 * 1.22 * 1.22})
         hybrid.push_back ((float) f);
 
     const struct
@@ -62,27 +68,27 @@ TEST (BandPlan, CentreFrequenciesPerModeAndEra)
         int root, scale;
         double rate;
         std::vector<float> freq;
-    } cases[] {
+    } cases[]{
         // 21 key notes of C major lie in 70..560 Hz; the 8 kept are the roots, fifths and then the
         // lowest thirds, in rising order.
-        { "key-locked", planParams (bandMode::keyLocked, 8, 3.0f), 0, major, kRate,
-          notesHz ({ 40, 43, 48, 52, 55, 60, 67, 72 }) },
+        {"key-locked", planParams (bandMode::keyLocked, 8, 3.0f), 0, major, kRate,
+         notesHz ({40, 43, 48, 52, 55, 60, 67, 72})},
         // Fewer candidates than bands: all of them (G major, 70..140 Hz).
-        { "key-locked, all fit", planParams (bandMode::keyLocked, 16, 1.0f), 7, major, kRate,
-          notesHz ({ 38, 40, 42, 43, 45, 47, 48 }) },
+        {"key-locked, all fit", planParams (bandMode::keyLocked, 16, 1.0f), 7, major, kRate,
+         notesHz ({38, 40, 42, 43, 45, 47, 48})},
         // Three or fewer candidates: even.
-        { "key-locked, too few", planParams (bandMode::keyLocked, 8, 0.2f), 9, pentatonic, kRate,
-          evenHz (8, 70.0, 70.0 * std::exp2 (0.2)) },
-        { "classic even", planParams (bandMode::classicEven, 24, 6.0f), 0, major, kRate, evenHz (24, 70.0, 4480.0) },
-        { "classic even, rate-limited top", planParams (bandMode::classicEven, 10, 8.0f), 0, major, 8000.0,
-          evenHz (10, 70.0, 3360.0) },
-        { "hybrid", planParams (bandMode::hybrid, 24, 6.0f), 0, major, kRate, hybrid },
-        { "lo-fi radio", planParams (bandMode::classicEven, 8, 6.0f, era::lofiRadio), 0, major, kRate,
-          evenHz (8, 280.0, 3600.0) },
-        { "retro 78: even, 14 bands, range ignored", planParams (bandMode::keyLocked, 24, 3.0f, era::retro78), 0, major,
-          kRate, evenHz (14, 100.0, 7000.0) },
-        { "retro 78 with fewer bands", planParams (bandMode::hybrid, 10, 8.0f, era::retro78), 0, major, kRate,
-          evenHz (10, 100.0, 7000.0) },
+        {"key-locked, too few", planParams (bandMode::keyLocked, 8, 0.2f), 9, pentatonic, kRate,
+         evenHz (8, 70.0, 70.0 * std::exp2 (0.2))},
+        {"classic even", planParams (bandMode::classicEven, 24, 6.0f), 0, major, kRate, evenHz (24, 70.0, 4480.0)},
+        {"classic even, rate-limited top", planParams (bandMode::classicEven, 10, 8.0f), 0, major, 8000.0,
+         evenHz (10, 70.0, 3360.0)},
+        {"hybrid", planParams (bandMode::hybrid, 24, 6.0f), 0, major, kRate, hybrid},
+        {"lo-fi radio", planParams (bandMode::classicEven, 8, 6.0f, era::lofiRadio), 0, major, kRate,
+         evenHz (8, 280.0, 3600.0)},
+        {"retro 78: even, 14 bands, range ignored", planParams (bandMode::keyLocked, 24, 3.0f, era::retro78), 0, major,
+         kRate, evenHz (14, 100.0, 7000.0)},
+        {"retro 78 with fewer bands", planParams (bandMode::hybrid, 10, 8.0f, era::retro78), 0, major, kRate,
+         evenHz (10, 100.0, 7000.0)},
     };
 
     for (const auto& c : cases)
@@ -113,7 +119,7 @@ TEST (BandPlan, BandDesigns)
     auto& b = *bands;
     BandFrequencies plan;
     plan.count = 3;
-    plan.freq = { 100.0f, 200.0f, 800.0f };
+    plan.freq = {100.0f, 200.0f, 800.0f};
 
     EngineParams p;
     p.res = 50.0f;
@@ -193,7 +199,7 @@ TEST (BandPlan, EnginePublishesThePlan)
     run.params.bands = 8;
     run.params.range = 3.0f;
     run.call();
-    const auto expected = notesHz ({ 40, 43, 48, 52, 55, 60, 67, 72 });
+    const auto expected = notesHz ({40, 43, 48, 52, 55, 60, 67, 72});
     EXPECT_EQ (run.engine->bandCount.load(), 8);
     EXPECT_EQ (run.engine->bandsInUse, 8);
     for (size_t i = 0; i < 8; ++i)
@@ -222,22 +228,22 @@ TEST (BandPlan, RebuildsExactlyWhenAnInputChanges)
         const char* name;
         void (*change) (EngineParams&);
         bool rebuilds;
-    } cases[] {
-        { "nothing", [] (EngineParams&) {}, false },
-        { "band mode", [] (EngineParams& p) { p.bandMode = bandMode::hybrid; }, true },
-        { "root", [] (EngineParams& p) { p.root = 2; }, true },
-        { "scale", [] (EngineParams& p) { p.scale = pentatonic; }, true },
-        { "bands", [] (EngineParams& p) { p.bands = 25; }, true },
-        { "bands beyond 64", [] (EngineParams& p) { p.bands = 70; }, true },
-        { "range by 0.1", [] (EngineParams& p) { p.range += 0.1f; }, true },
-        { "range by 0.02", [] (EngineParams& p) { p.range += 0.02f; }, false },
-        { "resonance by 1", [] (EngineParams& p) { p.res += 1.0f; }, true },
-        { "resonance by 0.3", [] (EngineParams& p) { p.res += 0.3f; }, false },
-        { "formant by 0.1", [] (EngineParams& p) { p.formant += 0.1f; }, true },
-        { "era", [] (EngineParams& p) { p.era = era::talkbox; }, true },
-        { "width by 1", [] (EngineParams& p) { p.width += 1.0f; }, true },
-        { "release", [] (EngineParams& p) { p.release = 300.0f; }, false },
-        { "detune", [] (EngineParams& p) { p.detune = 30.0f; }, false },
+    } cases[]{
+        {"nothing", [] (EngineParams&) {}, false},
+        {"band mode", [] (EngineParams& p) { p.bandMode = bandMode::hybrid; }, true},
+        {"root", [] (EngineParams& p) { p.root = 2; }, true},
+        {"scale", [] (EngineParams& p) { p.scale = pentatonic; }, true},
+        {"bands", [] (EngineParams& p) { p.bands = 25; }, true},
+        {"bands beyond 64", [] (EngineParams& p) { p.bands = 70; }, true},
+        {"range by 0.1", [] (EngineParams& p) { p.range += 0.1f; }, true},
+        {"range by 0.02", [] (EngineParams& p) { p.range += 0.02f; }, false},
+        {"resonance by 1", [] (EngineParams& p) { p.res += 1.0f; }, true},
+        {"resonance by 0.3", [] (EngineParams& p) { p.res += 0.3f; }, false},
+        {"formant by 0.1", [] (EngineParams& p) { p.formant += 0.1f; }, true},
+        {"era", [] (EngineParams& p) { p.era = era::talkbox; }, true},
+        {"width by 1", [] (EngineParams& p) { p.width += 1.0f; }, true},
+        {"release", [] (EngineParams& p) { p.release = 300.0f; }, false},
+        {"detune", [] (EngineParams& p) { p.detune = 30.0f; }, false},
     };
 
     for (const auto& c : cases)
@@ -284,7 +290,7 @@ TEST (BandPlan, AutoKeyWithoutAKeyIsEvenUntilOneIsKnown)
     run.engine->keyState = 1;
     run.params.width = 100.0f;
     run.call();
-    const auto key = notesHz ({ 40, 43, 48, 52, 55, 60, 67, 72 });
+    const auto key = notesHz ({40, 43, 48, 52, 55, 60, 67, 72});
     for (size_t i = 0; i < 8; ++i)
         EXPECT_FLOAT_EQ (run.engine->bandFreq[i].load(), key[i]);
     EXPECT_NEAR (run.engine->bands[1].gainR, 1.0f, 1e-6);

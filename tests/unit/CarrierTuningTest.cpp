@@ -26,22 +26,22 @@ TEST (BlepSaw, RampWithSmoothedWrap)
         double phase, increment;
         float out;
         double nextPhase;
-    } cases[] {
-        { 0.5, 0.01, 0.0f, 0.51 },             // mid-ramp: plain 2p - 1
-        { 0.005, 0.01, -0.74f, 0.015 },        // just after the wrap: 2t - t^2 - 1 with t = 0.5 taken off
-        { 0.995, 0.01, 0.74f, 0.005 },         // just before it: t^2 + 2t + 1 with t = -0.5
-        { 0.3, 0.0, 0.0f, 0.3 },               // no increment: silent, still
-        { 0.3, -0.1, 0.0f, 0.3 },
+    } cases[]{
+        {0.5, 0.01, 0.0f, 0.51},      // mid-ramp: plain 2p - 1
+        {0.005, 0.01, -0.74f, 0.015}, // just after the wrap: 2t - t^2 - 1 with t = 0.5 taken off
+        {0.995, 0.01, 0.74f, 0.005},  // just before it: t^2 + 2t + 1 with t = -0.5
+        {0.3, 0.0, 0.0f, 0.3},        // no increment: silent, still
+        {0.3, -0.1, 0.0f, 0.3},
     };
     for (const auto& c : cases)
     {
-        BlepSaw saw { c.phase, c.increment };
+        BlepSaw saw{c.phase, c.increment};
         EXPECT_NEAR (saw.next(), c.out, 1e-6) << c.phase;
         EXPECT_NEAR (saw.phase, c.nextPhase, 1e-12) << c.phase;
     }
 
     // Over whole cycles the saw stays within -1..1 and averages to nothing.
-    BlepSaw saw { 0.0, 220.0 / kRate };
+    BlepSaw saw{0.0, 220.0 / kRate};
     double sum = 0.0;
     for (int i = 0; i < 48000; ++i)
     {
@@ -59,21 +59,21 @@ TEST (ChordBank, VoicingsLayOutTheChord)
         std::vector<int> tones;
         int root, voicing;
         std::vector<int> notes;
-    } cases[] {
-        { { 0, 4, 7 }, 0, voicing::close, { 48, 52, 55 } },
-        { { 9, 0, 4, 7 }, 9, voicing::close, { 57, 60, 64, 67 } }, // A minor seventh on A
-        { { 0, 4, 7, 11, 2 }, 0, voicing::close, { 48, 52, 55, 59 } }, // at most four tones
-        { {}, 0, voicing::close, {} },
-        { { 0, 4, 7 }, 0, voicing::spread, { 36, 55, 64, 72 } },
-        { { 2, 5, 9, 0 }, 2, voicing::spread, { 38, 57, 65, 72 } },
-        { { 0 }, 0, voicing::spread, { 36, 55, 64, 72 } },
-        { { 0, 4, 7 }, 0, voicing::octaves, { 36, 48, 55, 60 } },
-        { { 0, 4, 7 }, 0, voicing::bassOnly, { 36, 48 } },
-        { { 0, 4, 7 }, 0, 9 /* unknown: close */, { 48, 52, 55 } },
+    } cases[]{
+        {{0, 4, 7}, 0, voicing::close, {48, 52, 55}},
+        {{9, 0, 4, 7}, 9, voicing::close, {57, 60, 64, 67}},     // A minor seventh on A
+        {{0, 4, 7, 11, 2}, 0, voicing::close, {48, 52, 55, 59}}, // at most four tones
+        {{}, 0, voicing::close, {}},
+        {{0, 4, 7}, 0, voicing::spread, {36, 55, 64, 72}},
+        {{2, 5, 9, 0}, 2, voicing::spread, {38, 57, 65, 72}},
+        {{0}, 0, voicing::spread, {36, 55, 64, 72}},
+        {{0, 4, 7}, 0, voicing::octaves, {36, 48, 55, 60}},
+        {{0, 4, 7}, 0, voicing::bassOnly, {36, 48}},
+        {{0, 4, 7}, 0, 9 /* unknown: close */, {48, 52, 55}},
     };
     for (const auto& c : cases)
     {
-        std::array<int, 4> notes {};
+        std::array<int, 4> notes{};
         const int count = chordBankNotes (c.tones.data(), (int) c.tones.size(), c.root, c.voicing, notes);
         EXPECT_EQ (std::vector<int> (notes.begin(), notes.begin() + count), c.notes) << "voicing " << c.voicing;
     }
@@ -81,10 +81,10 @@ TEST (ChordBank, VoicingsLayOutTheChord)
 
 TEST (ChordBank, TwoDetunedSawsPerNoteAndPhasesKept)
 {
-    ChordBank bank {};
+    ChordBank bank{};
     for (auto& saw : bank)
-        saw = { 0.25, 0.5 };
-    const int triad[] { 0, 4, 7 };
+        saw = {0.25, 0.5};
+    const int triad[]{0, 4, 7};
     int active = -1;
     setChordBank (bank, triad, 3, 0, voicing::bassOnly, 12.0f, kRate, active);
 
@@ -207,21 +207,56 @@ TEST (ControlUpdate, LaneBookkeeping)
         int era;
         bool freeze, padMode;
         bool chords, harmony, midi;
-    } cases[] {
-        { { carrier::songChords, carrier::hiHat, carrier::kick, carrier::pad }, era::analogBank, false, false, true,
-          false, false },
-        { { carrier::noise, carrier::harmony, carrier::muted, carrier::muted }, era::analogBank, false, false, false,
-          true, false },
-        { { carrier::harmony, carrier::muted, carrier::muted, carrier::muted }, era::whisper, false, false, false,
-          false, false },
-        { { carrier::harmony, carrier::muted, carrier::muted, carrier::muted }, era::robot, false, false, false, false,
-          false },
-        { { carrier::harmony, carrier::midiKeys, carrier::muted, carrier::muted }, era::space, false, false, false,
-          true, true },
-        { { carrier::harmony, carrier::muted, carrier::muted, carrier::muted }, era::space, true, true, false, false,
-          true },
-        { { carrier::noise, carrier::noise, carrier::noise, 40 /* clamped: MIDI keys */ }, era::space, true, false,
-          false, false, true },
+    } cases[]{
+        {{carrier::songChords, carrier::hiHat, carrier::kick, carrier::pad},
+         era::analogBank,
+         false,
+         false,
+         true,
+         false,
+         false},
+        {{carrier::noise, carrier::harmony, carrier::muted, carrier::muted},
+         era::analogBank,
+         false,
+         false,
+         false,
+         true,
+         false},
+        {{carrier::harmony, carrier::muted, carrier::muted, carrier::muted},
+         era::whisper,
+         false,
+         false,
+         false,
+         false,
+         false},
+        {{carrier::harmony, carrier::muted, carrier::muted, carrier::muted},
+         era::robot,
+         false,
+         false,
+         false,
+         false,
+         false},
+        {{carrier::harmony, carrier::midiKeys, carrier::muted, carrier::muted},
+         era::space,
+         false,
+         false,
+         false,
+         true,
+         true},
+        {{carrier::harmony, carrier::muted, carrier::muted, carrier::muted},
+         era::space,
+         true,
+         true,
+         false,
+         false,
+         true},
+        {{carrier::noise, carrier::noise, carrier::noise, 40 /* clamped: MIDI keys */},
+         era::space,
+         true,
+         false,
+         false,
+         false,
+         true},
     };
     for (const auto& c : cases)
     {
@@ -244,10 +279,10 @@ TEST (ControlUpdate, LaneBookkeeping)
 TEST (ControlUpdate, HarmonyVoiceGains)
 {
     EngineParams p;
-    p.voices[0] = { true, 5, 100.0f, 0.0f, -100.0f, 0.0f };
-    p.voices[2] = { true, 5, 50.0f, 0.0f, 0.0f, 0.0f };
-    p.voices[3] = { true, 5, 80.0f, 0.0f, 300.0f, 0.0f }; // pan beyond the range: fully right
-    p.voices[4] = { false, 5, 80.0f, 0.0f, 0.0f, 0.0f };
+    p.voices[0] = {true, 5, 100.0f, 0.0f, -100.0f, 0.0f};
+    p.voices[2] = {true, 5, 50.0f, 0.0f, 0.0f, 0.0f};
+    p.voices[3] = {true, 5, 80.0f, 0.0f, 300.0f, 0.0f}; // pan beyond the range: fully right
+    p.voices[4] = {false, 5, 80.0f, 0.0f, 0.0f, 0.0f};
     const auto gains = voiceGainsOf (p);
 
     EXPECT_EQ (gains.voicesOn, 3);

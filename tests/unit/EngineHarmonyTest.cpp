@@ -51,15 +51,15 @@ struct HarmonyRun
 TEST (EngineHarmony, VoiceShiftStreamAndPublishedNotes)
 {
     HarmonyRun run;
-    run.params.voices[0] = { true, plus3rd };
-    run.params.voices[2] = { true, plus5th };
+    run.params.voices[0] = {true, plus3rd};
+    run.params.voices[2] = {true, plus5th};
     run.call (40);
 
     for (int s = 0; s < 40; ++s)
     {
         EXPECT_NEAR (run.shift (s, 0), 3.0f, 1e-4) << s;
         EXPECT_NEAR (run.shift (s, 2), 7.0f, 1e-4) << s;
-        for (const int off : { 1, 3, 4, 5, 6, 7 })
+        for (const int off : {1, 3, 4, 5, 6, 7})
             ASSERT_TRUE (std::isnan (run.shift (s, off))) << s << " voice " << off;
     }
     const auto& e = *run.engine;
@@ -87,7 +87,7 @@ TEST (EngineHarmony, NotesComeFromAFollowedChordOfAPresentSongOrHeldMidiKeys)
     HarmonyRun run;
     auto& e = *run.engine;
     run.params.hMode = harmonyMode::chords;
-    run.params.voices[0] = { true, plus3rd };
+    run.params.voices[0] = {true, plus3rd};
     e.chordRoot = 9; // A minor
     e.chordType = 1;
 
@@ -97,19 +97,19 @@ TEST (EngineHarmony, NotesComeFromAFollowedChordOfAPresentSongOrHeldMidiKeys)
         float chordConf;
         bool midiHeld;
         int harmSrc, note;
-    } cases[] {
-        { true, 0.6f, false, 1, 69 },  // E + third on A minor: A
-        { true, 0.6f, true, 1, 69 },   // the chord wins over held keys
-        { true, 0.3f, false, 0, 67 },  // not clear enough: the key
-        { false, 0.9f, false, 0, 67 }, // the song stopped: the stale chord is not followed
-        { false, 0.9f, true, 2, 65 },  // held F
+    } cases[]{
+        {true, 0.6f, false, 1, 69},  // E + third on A minor: A
+        {true, 0.6f, true, 1, 69},   // the chord wins over held keys
+        {true, 0.3f, false, 0, 67},  // not clear enough: the key
+        {false, 0.9f, false, 0, 67}, // the song stopped: the stale chord is not followed
+        {false, 0.9f, true, 2, 65},  // held F
     };
     for (const auto& c : cases)
     {
         e.songPresent = c.songPresent;
         e.chordConf = c.chordConf;
-        e.midiKeys[1] = { 65, 1.0f, 0.0f, c.midiHeld };
-        e.midiKeys[4] = { 69, 1.0f, 0.5f, false }; // released: not a held key
+        e.midiKeys[1] = {65, 1.0f, 0.0f, c.midiHeld};
+        e.midiKeys[4] = {69, 1.0f, 0.5f, false}; // released: not a held key
         run.call (32);
         EXPECT_EQ (e.harmSrc.load(), c.harmSrc) << c.songPresent << " " << c.chordConf << " " << c.midiHeld;
         EXPECT_EQ (e.voiceNote[0].load(), c.note) << c.songPresent << " " << c.chordConf << " " << c.midiHeld;
@@ -124,7 +124,7 @@ TEST (EngineHarmony, ResetSilencesTheVoicesAndStartsAFreshPhrase)
 {
     HarmonyRun run;
     auto& e = *run.engine;
-    run.params.voices[0] = { true, plus3rd };
+    run.params.voices[0] = {true, plus3rd};
     run.call (40);
     ASSERT_EQ (e.voiceNote[0].load(), 67);
 
@@ -152,7 +152,7 @@ TEST (EngineHarmony, ControlRateWorkIsRealTimeSafe)
     run.params.bandMode = bandMode::hybrid;
     run.params.bands = 64;
     for (int v = 0; v < 8; ++v)
-        run.params.voices[v] = { true, 4 + v };
+        run.params.voices[v] = {true, 4 + v};
     e.songPresent = true;
     e.chordRoot = 2;
     e.chordType = 3;
@@ -182,10 +182,10 @@ TEST (EngineHarmony, SungVoiceInAKeyAndOverAFollowedTriad)
         bool song; // A minor triad on the sidechain, harmonies on chords
         std::vector<int> notes;
         int harmSrc;
-    } cases[] {
-        { "C major", 0, 1, false, { 67, 71 }, 0 },
-        { "A minor pentatonic", 9, 3, false, { 67, 72 }, 0 },
-        { "A minor triad in C major", 0, 1, true, { 69, 72 }, 1 },
+    } cases[]{
+        {"C major", 0, 1, false, {67, 71}, 0},
+        {"A minor pentatonic", 9, 3, false, {67, 72}, 0},
+        {"A minor triad in C major", 0, 1, true, {69, 72}, 1},
     };
     for (const auto& c : cases)
     {
@@ -194,12 +194,12 @@ TEST (EngineHarmony, SungVoiceInAKeyAndOverAFollowedTriad)
         h.params.root = c.root;
         h.params.scale = c.scale;
         h.params.hMode = c.song ? harmonyMode::chords : harmonyMode::key;
-        h.params.voices[0] = { true, plus3rd };
-        h.params.voices[1] = { true, plus5th };
+        h.params.voices[0] = {true, plus3rd};
+        h.params.voices[1] = {true, plus5th};
 
         const auto voice = ostrel::test::vowel (rate, ostrel::test::noteHz (64), 1.5); // E4
         const auto song = ostrel::test::triad (rate, 57, 60, 64, 1.5);
-        h.run (voice, c.song ? std::span<const float> (song) : std::span<const float> {});
+        h.run (voice, c.song ? std::span<const float> (song) : std::span<const float>{});
 
         EXPECT_NEAR (h.heldPitchHz(), 329.63f, 1.0f) << c.name;
         EXPECT_EQ (h.e.harmSrc.load(), c.harmSrc) << c.name;
