@@ -244,10 +244,11 @@ int HarmonyVoices::chooseNote (int v, const Tick& t, bool& ok) noexcept
     {
         if (n != held && pitchClass (n - held) != 0 && t.tones.count > 0)
         {
+            // A song chord followed with little confidence keeps an eye on the key.
             const bool weighKey = t.harmSrc == 1 && t.key.present && t.chordConf < 0.75f;
-            const ChordToneSearch search{
-                t.tones,    t.taken, held, n, t.arrange == arrangement::gospel ? -1 : prev, weighKey ? t.key.root : -1,
-                t.key.scale};
+            const int keyRoot = weighKey ? t.key.root : -1;
+            const int previousVoice = t.arrange == arrangement::gospel ? -1 : prev;
+            const ChordToneSearch search{t.tones, t.taken, held, n, previousVoice, keyRoot, t.key.scale};
             c = chordHarmonyNote (search, prev);
         }
         ok = true;
