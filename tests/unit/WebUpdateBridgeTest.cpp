@@ -285,15 +285,8 @@ protected:
             return true;
         };
 
-        UpdateInfo answer;
-        answer.ok = answer.newer = answer.canInstall = true;
-        answer.current = "1.0.0";
-        answer.latest = "2.0.0";
-        answer.url = server.url (mode, "pkg.deb");
-        answer.sha256 = Updater::sha256Of (served);
-        answer.bytes = served.getSize();
         const juce::ScopedLock sl (u.core->lock);
-        u.core->last = answer;
+        u.core->last = server.packageAnswer (mode, "pkg.deb");
     }
 
     // The first event of this type (void when none came).
