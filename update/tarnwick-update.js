@@ -313,7 +313,7 @@
     setDot(false);
     show(function (c) {
       c.appendChild(paragraph([node("b", "", "Installer is open."),
-        " Follow its steps, then quit your DAW (Reaper, Bitwig, Ardour...) and open your project again to use "
+        " Follow its steps, then quit your DAW (Logic, Live, Cubase...) and open your project again to use "
           + opts.name + " " + text(ev.latest) + "."]));
       c.appendChild(row([okButton()]));
     });

@@ -286,7 +286,7 @@ test('downloading: one card with a moving bar that Escape and outside clicks lea
 test('the installer opened and each error stage show their texts', async () => {
     const cases = [
         { event: { type: 'installerOpened', file: '/home/u/Downloads/Tarnwick Updates/Ostrel-2.0.0.deb', latest: '2.0.0' },
-          paragraphs: ['Installer is open. Follow its steps, then quit your DAW (Reaper, Bitwig, Ardour...) and open your project again to use Ostrel 2.0.0.'],
+          paragraphs: ['Installer is open. Follow its steps, then quit your DAW (Logic, Live, Cubase...) and open your project again to use Ostrel 2.0.0.'],
           buttons: ['OK'], label: 'Ostrel update', dot: false },
         { event: { type: 'error', stage: 'check', message: 'The Tarnwick site didn\'t answer. Ostrel keeps working as it is.' },
           paragraphs: [`Couldn't reach ${SITE} to check for updates. Ostrel keeps working as it is.`, 'Installed: 1.0.0'],
