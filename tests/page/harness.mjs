@@ -81,6 +81,16 @@ const FAKE_UPDATE_MODULE = 'window.__tkwInits = []; window.TarnwickUpdate = { in
  * the page runs), viewport.
  * The clock is installed and paused, so timers run only when a test advances them.
  */
+/**
+ * Installs the fake clock and pauses it before the page runs. The installed clock keeps running
+ * until the pause, so the pause lies well ahead of the start: on a loaded machine a pause at the
+ * start itself can already be in the past ("Cannot fast-forward to the past").
+ */
+export async function installPausedClock(page) {
+    await page.clock.install({ time: 1_000_000 });
+    await page.clock.pauseAt(1_060_000);
+}
+
 export async function openPage(options = {}) {
     const { backend = true, updateModule = false, storage = {}, viewport = { width: 1180, height: 800 } } = options;
     const context = await browser.newContext({ viewport });
@@ -91,8 +101,7 @@ export async function openPage(options = {}) {
     page.on('console', (m) => {
         if (m.type() === 'error' && !/Failed to load resource/.test(m.text())) errors.push(m.text());
     });
-    await page.clock.install({ time: 1_000_000 });
-    await page.clock.pauseAt(1_000_000);
+    await installPausedClock(page);
     if (backend) await page.addInitScript(fakeBackend);
     await page.addInitScript((entries) => {
         for (const [k, v] of Object.entries(entries)) window.localStorage.setItem(k, v);

@@ -6,7 +6,7 @@ import { readFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { clearSent, emit, fakeBackend, newContext, openPage, ORIGIN, sent, useBrowser } from './harness.mjs';
+import { clearSent, emit, fakeBackend, installPausedClock, newContext, openPage, ORIGIN, sent, useBrowser } from './harness.mjs';
 
 useBrowser();
 
@@ -37,8 +37,7 @@ async function openModule({ backend = true, init = true } = {}) {
     const page = await context.newPage();
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
-    await page.clock.install({ time: 1_000_000 });
-    await page.clock.pauseAt(1_000_000);
+    await installPausedClock(page);
     if (backend) await page.addInitScript(fakeBackend);
     await page.route(`${ORIGIN}/**`, (route) => (route.request().url().endsWith('tarnwick-update.js')
         ? route.fulfill({ contentType: 'text/javascript', body: MODULE })
