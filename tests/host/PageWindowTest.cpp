@@ -76,6 +76,21 @@ protected:
         if (const auto* current = std::getenv ("HOME"))
             savedHome = current;
         setenv ("HOME", home.folder.getFullPathName().toRawUTF8(), 1);
+        seedFreshUpdateAnswer();
+    }
+
+    // A cached update answer from just now, so the update module the page starts never goes online.
+    void seedFreshUpdateAnswer() const
+    {
+        auto* entry = new juce::DynamicObject();
+        entry->setProperty ("answer", R"({"ostrel":{"version":")" OSTREL_VERSION R"("}})");
+        entry->setProperty ("checkedAt", juce::Time::currentTimeMillis());
+        entry->setProperty ("skip", "");
+        auto* document = new juce::DynamicObject();
+        document->setProperty ("ostrel", juce::var (entry));
+        const auto stateFile = home.folder.getChildFile (".config/Tarnwick/Updates/state.json");
+        stateFile.getParentDirectory().createDirectory();
+        ASSERT_TRUE (stateFile.replaceWithText (juce::JSON::toString (juce::var (document))));
     }
 
     void TearDown() override
