@@ -74,7 +74,7 @@ void SpaceFX::chorus (float* left, float* right, int n) noexcept
     {
         clearChorus();
         chorusModeInUse = mode;
-        if (locked)
+        if (synced)
             chorusPhase = hostCycle (beatPos);
     }
     const bool on = p.choOn && mode == chorusModeInUse;
