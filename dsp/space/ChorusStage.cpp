@@ -23,10 +23,12 @@ constexpr float kFlangerFeedback = 0.55f;
 constexpr float kPhaserFeedback = 0.4f;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-// 0..1 sweep of the LFO at phase (0..1 cycles), starting at its low point.
-double sweepAt (double phase) noexcept
+// 0..1 sweeps of the LFO at phase (0..1 cycles) for the left side, from its low point, and for the
+// right side a quarter cycle later.
+std::array<float, 2> sweepsAt (double phase) noexcept
 {
-    return 0.5 - 0.5 * std::cos (kTwoPi * phase);
+    const auto angle = (float) (kTwoPi * phase);
+    return {0.5f - 0.5f * std::cos (angle), 0.5f + 0.5f * std::sin (angle)};
 }
 } // namespace
 
@@ -84,6 +86,8 @@ void SpaceFX::chorus (float* left, float* right, int n) noexcept
         chorusDepth = depthTarget;
     const auto depthCoef = space::coefficient (0.05, sr);
     const auto msToSamples = 0.001 * sr;
+    const auto piOverRate = (float) (std::numbers::pi / sr);
+    const auto highestHz = (float) (0.45 * sr);
     const auto activeMode = chorusModeInUse;
 
     space::runInsertStage (fade, on, fadeStep, left, right, n,
@@ -98,12 +102,13 @@ void SpaceFX::chorus (float* left, float* right, int n) noexcept
                                }
                                chorusPhase -= std::floor (chorusPhase);
                                chorusDepth += (depthTarget - chorusDepth) * depthCoef;
-                               const std::array<double, 2> sweep{sweepAt (chorusPhase), sweepAt (chorusPhase + 0.25)};
+                               const auto sweep = sweepsAt (chorusPhase);
                                std::array<float*, 2> sides{&l, &r};
+                               // The rings take the voice as faded, so the taps start without a step.
 
                                if (activeMode == chorusMode)
                                {
-                                   chorusRing.push (0.5f * l + 0.5f * r);
+                                   chorusRing.push ((0.5f * l + 0.5f * r) * fade);
                                    for (size_t k = 0; k < 2; ++k)
                                    {
                                        chorusDelay[k] = (8.0 + 12.0 * chorusDepth * sweep[k]) * msToSamples;
@@ -119,7 +124,7 @@ void SpaceFX::chorus (float* left, float* right, int n) noexcept
                                        auto& ring = flangerRings[k];
                                        chorusDelay[k] = (0.25 + 5.5 * chorusDepth * sweep[k]) * msToSamples;
                                        const auto tap = ring.interpolate ((double) ring.writeIndex - chorusDelay[k]);
-                                       ring.push (space::cleanSample (*sides[k] + kFlangerFeedback * tap));
+                                       ring.push (space::cleanSample (*sides[k] * fade + kFlangerFeedback * tap));
                                        *sides[k] += (tap - *sides[k]) * mix;
                                    }
                                }
@@ -127,9 +132,8 @@ void SpaceFX::chorus (float* left, float* right, int n) noexcept
                                {
                                    for (size_t k = 0; k < 2; ++k)
                                    {
-                                       phaserHz[k] = (float) (300.0 * std::exp2 (4.2 * chorusDepth * sweep[k]));
-                                       const auto t = (float) std::tan (std::numbers::pi *
-                                                                        Biquad::limitFrequency (phaserHz[k], sr) / sr);
+                                       phaserHz[k] = 300.0f * std::exp2 (4.2f * chorusDepth * sweep[k]);
+                                       const auto t = std::tan (piOverRate * std::min (phaserHz[k], highestHz));
                                        const auto a = (t - 1.0f) / (t + 1.0f);
                                        auto v = *sides[k] + kPhaserFeedback * phaserFeedback[k];
                                        for (auto& state : phaserStates[k])

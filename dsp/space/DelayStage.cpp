@@ -146,8 +146,13 @@ void SpaceFX::delay (float* left, float* right, int n) noexcept
         if (throwAmount > 0.0f)
             followPhrase (phrase, mid, readLength, throwAmount);
 
-        const auto loudness = std::clamp ((20.0f * std::log10 (std::max (delayEnv, 1.0e-6f)) + 42.0f) / 30.0f, 0.0f, 1.0f);
-        const auto duckGain = 1.0f - 0.85f * duck * loudness;
+        // No duck at -42 dB, full at -12 dB.
+        auto duckGain = 1.0f;
+        if (duck > 0.0f)
+        {
+            const auto loudness = (20.0f * std::log10 (std::max (delayEnv, 1.0e-6f)) + 42.0f) / 30.0f;
+            duckGain -= 0.85f * duck * std::clamp (loudness, 0.0f, 1.0f);
+        }
         left[i] = space::cleanSample (inLeft + mix * outLeft * duckGain);
         right[i] = space::cleanSample (inRight + mix * outRight * duckGain);
         delayPeak = std::max ({delayPeak, std::abs (outLeft), std::abs (outRight)});

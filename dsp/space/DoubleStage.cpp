@@ -67,7 +67,8 @@ void SpaceFX::doubler (float* left, float* right, int n) noexcept
     space::runInsertStage (fade, on, fadeStep, left, right, n,
                            [&] (float& l, float& r, int)
                            {
-                               doubleRing.push (0.5f * l + 0.5f * r);
+                               // The ring takes the voice as faded, so the copies start without a step.
+                               doubleRing.push ((0.5f * l + 0.5f * r) * fade);
                                std::array<float, 2> copies{};
                                for (size_t k = 0; k < 2; ++k)
                                {

@@ -148,7 +148,7 @@ void SpaceFX::reverb (float* left, float* right, int n) noexcept
                 phase += kTwoPi * (0.31 + 0.11 * (double) k) / sr;
                 if (phase > kTwoPi)
                     phase -= kTwoPi;
-                length += std::sin (phase) * modDepth;
+                length += (double) std::sin ((float) phase) * modDepth;
             }
             auto& line = reverbLines[k];
             const auto read = line.interpolate ((double) line.writeIndex - length - 1.0);

@@ -41,11 +41,9 @@ float SpaceFX::Shifter::process (float x, double ratio) noexcept
     auto other = phase + 0.5;
     if (other >= 1.0)
         other -= 1.0;
-    const auto weight = [] (double p)
-    {
-        const auto s = std::sin (std::numbers::pi * p);
-        return (float) (s * s);
-    };
-    return tap (phase) * weight (phase) + tap (other) * weight (other);
+    // sin^2 (pi x phase); the other tap, half a cycle on, weighs cos^2 = 1 - that.
+    const auto s = std::sin ((float) (std::numbers::pi * phase));
+    const auto weight = s * s;
+    return tap (phase) * weight + tap (other) * (1.0f - weight);
 }
 } // namespace ostrel

@@ -35,7 +35,7 @@ void SpaceFX::widen (float* left, float* right, int n) noexcept
                                const auto mid = 0.5f * l + 0.5f * r, side = 0.5f * l - 0.5f * r;
                                const auto next = widenRing.writeIndex;
                                auto made = spread * (widenRing.at (next - far) - widenRing.at (next - near));
-                               widenRing.push (mid);
+                               widenRing.push (mid * fade); // faded, so the made side starts smoothly
                                made = widenLowPass.process (widenHighPass.process (made));
                                widenPoleState += (side - widenPoleState) * pole;
                                const auto wide =

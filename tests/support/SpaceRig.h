@@ -137,10 +137,16 @@ struct SpaceRig
             beat += n * bpm / 60.0 / rate;
     }
 
+    // The chunk of s that starts at sample first (shorter at the end of s).
+    void chunkAt (Stereo& s, int first, std::initializer_list<int> stages = allStages)
+    {
+        chunk (s.left.data() + first, s.right.data() + first, std::min (block, s.size() - first), stages);
+    }
+
     void process (Stereo& s, std::initializer_list<int> stages = allStages)
     {
         for (int done = 0; done < s.size(); done += block)
-            chunk (s.left.data() + done, s.right.data() + done, std::min (block, s.size() - done), stages);
+            chunkAt (s, done, stages);
     }
 
     // The signal through the stages, the input left as it was.

@@ -222,7 +222,7 @@ TEST (SpaceDelay, ThrowSendsThePhraseEndOnce)
         {
             if (c.offBeforeTheEnd && done >= rig.samples (c.phraseSeconds - 0.03))
                 rig.params.dlyOn = false;
-            rig.chunk (out.left.data() + done, out.right.data() + done, rig.block, kDelayOnly);
+            rig.chunkAt (out, done, kDelayOnly);
             if (fired < 0 && std::abs (rig.fx.delayLeft.at (rig.fx.delayLeft.writeIndex - 1 - rig.samples (0.2))) > 0.0f)
                 fired = done;
         }
