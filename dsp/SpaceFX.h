@@ -6,6 +6,7 @@
 #include "dsp/VocalLevel.h"
 #include "dsp/space/RandomWander.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -190,12 +191,16 @@ private:
     void repairDelay() noexcept;
     void reverb (float* left, float* right, int n) noexcept;
     void clearReverb() noexcept;
+    void clearReverbSound() noexcept; // the rings and what rings in them
     void repairReverb() noexcept;
 
-    // Send gain of sample i: the leveller's gain when the sends follow the levelled voice, else 1.
+    // Send gain of sample i. The buffer reaching the stages is levelled; "Space From Dry Voice" takes
+    // the leveller's gain back off the sends so they follow the voice as sung.
     float sendGain (int i) const noexcept
     {
-        return params->lvlSpace && i < (int) levelGains.size() ? levelGains[(size_t) i] : 1.0f;
+        if (!params->lvlSpace || i >= (int) levelGains.size())
+            return 1.0f;
+        return 1.0f / std::max (levelGains[(size_t) i], 1.0e-3f);
     }
 };
 

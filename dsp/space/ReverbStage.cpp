@@ -20,16 +20,24 @@ constexpr float kDiffusion = 0.6f;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 } // namespace
 
-void SpaceFX::clearReverb() noexcept
+void SpaceFX::clearReverbSound() noexcept
 {
     for (auto& line : reverbLines)
         line.clear();
     for (auto& diffuser : diffusers)
         diffuser.clear();
     preDelay.clear();
+    lineDamp.fill (0.0f);
+    reverbShifter.reset();
+    shimmerFeed = 0.0f;
+    reverbPeak = 0.0f;
+}
+
+void SpaceFX::clearReverb() noexcept
+{
+    clearReverbSound();
     lineLength.fill (0.0);
     lineGain.fill (0.0f);
-    lineDamp.fill (0.0f);
     modPhase.fill (0.0);
     reverbHighPass.clear();
     reverbLowPass.clear();
@@ -42,9 +50,6 @@ void SpaceFX::clearReverb() noexcept
     duckEnv = duckPeak = duckDb = 0.0f;
     duckHold = 0;
     duckActive = false;
-    reverbShifter.reset();
-    shimmerFeed = 0.0f;
-    reverbPeak = 0.0f;
     reverbSilentCount = 0;
     reverbSilent = true;
 }
@@ -215,16 +220,6 @@ void SpaceFX::repairReverb() noexcept
     for (const auto damp : lineDamp)
         broken = broken || !std::isfinite (damp);
     if (broken)
-    {
-        for (auto& line : reverbLines)
-            line.clear();
-        for (auto& diffuser : diffusers)
-            diffuser.clear();
-        preDelay.clear();
-        lineDamp.fill (0.0f);
-        reverbShifter.reset();
-        shimmerFeed = 0.0f;
-        reverbPeak = 0.0f;
-    }
+        clearReverbSound();
 }
 } // namespace ostrel

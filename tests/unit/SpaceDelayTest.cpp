@@ -191,6 +191,49 @@ TEST (SpaceDelay, DucksUnderTheVoice)
     }
 }
 
+TEST (SpaceDelay, SendsFromTheDryVoiceTakeTheLevellerOff)
+{
+    // The leveller has halved this chunk; "Space From Dry Voice" sends it as sung, at twice the level.
+    for (const bool fromDryVoice : {false, true})
+    {
+        DelayRig rig;
+        rig.params.lvlSpace = fromDryVoice;
+        rig.params.dlyTime = 0;
+        rig.start();
+        Stereo in (rig.samples (0.2));
+        in.left[0] = in.right[0] = 0.5f;
+        for (int done = 0; done < in.size(); done += rig.block)
+        {
+            rig.fx.beginChunk (rig.params, rig.bpm, 0.0, 4, false);
+            std::fill (rig.fx.levelGains.begin(), rig.fx.levelGains.end(), 0.5f);
+            rig.fx.stage (4, in.left.data() + done, in.right.data() + done, rig.block);
+            rig.fx.trackTails (rig.block);
+        }
+        EXPECT_NEAR (in.left[(size_t) rig.samples (0.125) + 1], fromDryVoice ? 1.0f : 0.5f, 1.0e-6f) << fromDryVoice;
+    }
+}
+
+TEST (SpaceDelay, InKeyShiftKeepsTheShiftedNoteInTheScale)
+{
+    const struct
+    {
+        float note, shift;
+        int root, scale;
+        float expected;
+    } cases[]{
+        {64.0f, 3.0f, 0, 1, 3.0f},   // E + 3 = G, in C major
+        {64.0f, 4.0f, 0, 1, 3.0f},   // E + 4 = G#: one down
+        {64.0f, 12.0f, 0, 1, 12.0f}, // octaves are kept
+        {64.0f, -12.0f, 0, 1, -12.0f},
+        {61.0f, 4.0f, 0, 1, 4.0f},   // a sung note outside the scale keeps its shift
+        {71.0f, 7.0f, 0, 1, 6.0f},   // B + 7 = F#: F
+        {62.0f, -4.0f, 0, 1, -3.0f}, // D - 4 = A#: one up, toward the smaller interval
+        {60.0f, 7.0f, 0, 5, 7.0f},   // chromatic
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (ostrel::inKeyShift (c.note, c.shift, c.root, c.scale), c.expected) << c.note << " " << c.shift;
+}
+
 // A sung phrase of the given length at 220 Hz, then silence.
 Stereo phrase (double seconds, double total)
 {
@@ -276,7 +319,6 @@ TEST (SpaceDelay, RepeatsTakeTheChosenPitch)
         const ostrel::test::Spectrum spectrum (echo.left.data() + rig.samples (1.0) - (1 << 14), 14, kRate);
         EXPECT_GT (spectrum.share (c.expected, 25.0, 50.0, 2000.0), 0.9) << c.name;
     }
-    EXPECT_EQ (ostrel::inKeyShift ((float) ostrel::noteOf (493.88), 7.0f, 0, 1), 6.0f);
 }
 
 TEST (SpaceDelay, WashFeedsTheRepeatsIntoTheReverb)
