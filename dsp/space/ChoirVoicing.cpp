@@ -40,19 +40,25 @@ void addPitchedVoice (const float* phrase, int n, double period, double ratio, i
     // Hann grains of two periods, laid every period / ratio samples, overlap to ratio on average.
     const auto half = std::max (1, (int) period);
     const auto spacing = period / ratio;
-    const auto norm = (float) (1.0 / ratio);
+    const auto norm = 0.5 / ratio;
+    const auto stepCos = std::cos (std::numbers::pi / half), stepSin = std::sin (std::numbers::pi / half);
     for (double mark = 0.0; mark < (double) (n + half); mark += spacing)
     {
         const auto centre = (int) std::lround (std::round (mark / period) * period);
         const auto place = (int) std::lround (mark) + delay;
-        for (int k = -half + 1; k < half; ++k)
+        // The part of the grain that both reads and lands inside the phrase.
+        const auto first = std::max ({1 - half, -centre, -place});
+        const auto last = std::min ({half - 1, n - 1 - centre, n - 1 - place});
+        // The window 0.5 + 0.5 cos (pi k / half), its cosine turned on one step per sample.
+        auto c = std::cos (std::numbers::pi * first / half), s = std::sin (std::numbers::pi * first / half);
+        for (int k = first; k <= last; ++k)
         {
-            const auto from = centre + k, to = place + k;
-            if (from < 0 || from >= n || to < 0 || to >= n)
-                continue;
-            const auto w = norm * (float) (0.5 + 0.5 * std::cos (std::numbers::pi * k / half));
-            left[to] += gainLeft * w * phrase[from];
-            right[to] += gainRight * w * phrase[from];
+            const auto x = (float) (norm * (1.0 + c)) * phrase[centre + k];
+            left[place + k] += gainLeft * x;
+            right[place + k] += gainRight * x;
+            const auto next = c * stepCos - s * stepSin;
+            s = s * stepCos + c * stepSin;
+            c = next;
         }
     }
 }
