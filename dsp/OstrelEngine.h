@@ -1,10 +1,16 @@
 #pragma once
 
+#include "dsp/BandPlan.h"
+#include "dsp/BlepSaw.h"
+#include "dsp/ChordBank.h"
+#include "dsp/ControlUpdate.h"
 #include "dsp/EngineBand.h"
 #include "dsp/EngineOutputStage.h"
 #include "dsp/EngineParams.h"
+#include "dsp/HarmonyVoices.h"
 #include "dsp/LaneSampleSlots.h"
 #include "dsp/VoiceDelay.h"
+#include "dsp/analysis/VoiceAnalysis.h"
 
 #include <array>
 #include <atomic>
@@ -25,9 +31,9 @@ public:
     static constexpr int numLanes = EngineParams::numLanes;
     static constexpr int numVoices = EngineParams::numVoices;
     static constexpr int numMidiKeys = 8;
-    static constexpr int maxSongBars = 512;
-    static constexpr int blockLength = 256; // pitch, sound classes, quick analysis, song recording
-    static constexpr int hopLength = 2048;  // spectra, chroma, key, chord, clarity
+    static constexpr int maxSongBars = SongStats::kBars;
+    static constexpr int blockLength = PitchTracker::kBlockSize; // pitch, sound classes, quick analysis, song recording
+    static constexpr int hopLength = SpectralAnalysis::kHopSize; // spectra, chroma, key, chord, clarity
 
     using LaneSample = ostrel::LaneSample;
 
@@ -128,16 +134,14 @@ public:
         std::atomic<float> keyConf { 0.0f };
     } learnResult;
 
-    // 6. Song recording: per-bar sums
+    // 6. Song recording: per-bar sums (frames, vowel, cons, sib, rms)
     std::atomic<int> songBar { -1 }; // last bar written
-    struct SongStats
-    {
-        std::array<std::atomic<float>, maxSongBars> frames {}, vowel {}, cons {}, sib {}, rms {};
-    } songStats;
+    SongStats songStats;
 
     // 7. Internal state, audio thread only (the lane-sample slots also take message-thread calls).
     double sampleRate = 48000.0;
     VoiceDelay voiceDelay;
+    VoiceAnalysis analysis; // pitch, sound classes, spectra, key, chords, quick analysis
     LaneSampleSlots laneSamples;
     std::array<MidiKey, numMidiKeys> midiKeys {};
     std::array<EngineBand, maxBands> bands {};
@@ -153,28 +157,50 @@ public:
         double beatsPerSample = 0.0;
     } callConstants;
 
-    int blockCounter = 0;
-    int hopCounter = 0;
-    float blockPitch = 0.0f; // pitch of the current analysis block, 0 when none
+    // Control rate: the per-call control update (band plan, chord banks, carrier filters, gains) and the
+    // control tick every 32 samples (harmony voice notes).
+    static constexpr int controlTickLength = HarmonyVoices::tickLength;
+    BandPlanInputs bandPlanInputs {};
+    bool bandPlanValid = false; // false: the next call rebuilds the band plan
+    ChordBank keyBank {}, songBank {};
+    int keyBankActive = 0, songBankActive = 0;
+    std::uint64_t keyBankHash = ~std::uint64_t {}, songBankHash = ~std::uint64_t {};
+    BlepSaw droneSaw;
+    CarrierFilters carrierFilters;
+    LaneUse laneUse;
+    VoiceGains voiceGains;
+    HarmonyVoices harmony;
+    HarmonyOutputs harmonyOut;
+    int controlCounter = 0; // 0..31: the control tick runs on the samples where it is 0
 
 private:
     // Stages of one process() call, in order.
     void controlUpdate (const EngineParams&, const Transport&);
     void beginCall (const Transport&);
-    float frontEnd (float voice, float song);
+    float frontEnd (float voice);
     void analysisBlock (const EngineParams&);
-    void analysisRings (float voice, float song);
-    void analysisHop (const EngineParams&);
+    void analysisHop (const EngineParams&, bool hasSong);
     void synthesise (float delayedVoice, const EngineParams&, float& outL, float& outR);
-    void outputRing (float output);
     void sampleTail (int s, float delayedVoice, float outL, float outR, float* pitchOut, float* voiceShiftOut);
     void endOfCall (const Transport&);
 
     void clearMidiKeys() noexcept;
 
+    // Control rate (EngineControl.cpp).
+    void prepareControl() noexcept;
+    void resetControl() noexcept;
+    void updateBandPlan (const EngineParams&);
+    void rebuildBands (const EngineParams&, int root, int scale);
+    void updateCarrierSetup (const EngineParams&);
+    void updateControlGains (const EngineParams&);
+    void controlTick (const EngineParams&);
+    HarmonyInputs harmonyInputs() const noexcept;
+    bool chordFollowed() const noexcept; // a chord of a present song
+
     bool prepared = false;
     double beatClock = 0.0; // free-running beats while the host is stopped
     double position = 0.0;  // beat position of the sample being processed
+    bool hostPlaying = false;
     float peakIn = 0.0f, peakOut = 0.0f;
 
     OstrelEngine (const OstrelEngine&) = delete;
