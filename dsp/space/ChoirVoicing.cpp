@@ -2,7 +2,7 @@
 // when a key is known), each a little late and placed across the stereo field.
 #include "dsp/space/ChoirVoicing.h"
 
-#include "dsp/InKeyShift.h"
+#include "dsp/lead/KeyCorrection.h"
 #include "dsp/SpaceFX.h"
 
 #include <algorithm>

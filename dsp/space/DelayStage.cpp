@@ -1,7 +1,7 @@
 // Stage 4, delay: a tempo-synced stereo (or ping-pong) delay sent from the voice, with a high-passed,
 // toned and saturated feedback path, repeats optionally pitched by a shifter, ducking under the
 // voice, a send into the reverb (wash) and the throw of phrase ends (DelayThrow.cpp).
-#include "dsp/InKeyShift.h"
+#include "dsp/lead/KeyCorrection.h"
 #include "dsp/SpaceFX.h"
 #include "dsp/space/StageMath.h"
 

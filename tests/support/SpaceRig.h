@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/SpaceFX.h"
+#include "tests/support/TestSignals.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -19,14 +20,6 @@ struct Stereo
     explicit Stereo (int n = 0, float value = 0.0f) : left ((size_t) n, value), right ((size_t) n, value) {}
     int size() const noexcept { return (int) left.size(); }
 };
-
-inline std::vector<float> sine (double hz, int n, double sampleRate, float amplitude)
-{
-    std::vector<float> x ((size_t) n);
-    for (int i = 0; i < n; ++i)
-        x[(size_t) i] = amplitude * (float) std::sin (2.0 * std::numbers::pi * hz * i / sampleRate);
-    return x;
-}
 
 inline Stereo monoSignal (const std::vector<float>& x)
 {

@@ -1,6 +1,5 @@
 // The delay stage: timing in beats, feedback, ping-pong, tone, duck, throw (with its choir), repeat
 // pitch and the wash into the reverb.
-#include "dsp/InKeyShift.h"
 #include "dsp/space/ChoirVoicing.h"
 #include "tests/support/SignalTools.h"
 #include "tests/support/SpaceRig.h"
@@ -50,7 +49,7 @@ Stereo added (const Stereo& out, const Stereo& in)
 Stereo burst (double hz, double seconds, double total, float amplitude, bool left = true, bool right = true)
 {
     Stereo s ((int) (total * kRate));
-    const auto tone = ostrel::test::sine (hz, (int) (seconds * kRate), kRate, amplitude);
+    const auto tone = ostrel::test::sine (kRate, hz, seconds, amplitude);
     std::copy (tone.begin(), tone.end(), (left ? s.left : s.right).begin());
     if (left && right)
         std::copy (tone.begin(), tone.end(), s.right.begin());
@@ -182,7 +181,7 @@ TEST (SpaceDelay, DucksUnderTheVoice)
         {
             DelayRig rig;
             rig.params.dlyDuck = duck;
-            const auto in = ostrel::test::monoSignal (ostrel::test::sine (300.0, rig.samples (1.2), kRate, c.amplitude));
+            const auto in = ostrel::test::monoSignal (ostrel::test::sine (kRate, 300.0, 1.2, c.amplitude));
             rig.start();
             return channelRms (added (rig.run (in, kDelayOnly), in).left, 0.8, 0.3);
         };
@@ -211,27 +210,6 @@ TEST (SpaceDelay, SendsFromTheDryVoiceTakeTheLevellerOff)
         }
         EXPECT_NEAR (in.left[(size_t) rig.samples (0.125) + 1], fromDryVoice ? 1.0f : 0.5f, 1.0e-6f) << fromDryVoice;
     }
-}
-
-TEST (SpaceDelay, InKeyShiftKeepsTheShiftedNoteInTheScale)
-{
-    const struct
-    {
-        float note, shift;
-        int root, scale;
-        float expected;
-    } cases[]{
-        {64.0f, 3.0f, 0, 1, 3.0f},   // E + 3 = G, in C major
-        {64.0f, 4.0f, 0, 1, 3.0f},   // E + 4 = G#: one down
-        {64.0f, 12.0f, 0, 1, 12.0f}, // octaves are kept
-        {64.0f, -12.0f, 0, 1, -12.0f},
-        {61.0f, 4.0f, 0, 1, 4.0f},   // a sung note outside the scale keeps its shift
-        {71.0f, 7.0f, 0, 1, 6.0f},   // B + 7 = F#: F
-        {62.0f, -4.0f, 0, 1, -3.0f}, // D - 4 = A#: one up, toward the smaller interval
-        {60.0f, 7.0f, 0, 5, 7.0f},   // chromatic
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ (ostrel::inKeyShift (c.note, c.shift, c.root, c.scale), c.expected) << c.note << " " << c.shift;
 }
 
 // A sung phrase of the given length at 220 Hz, then silence.
@@ -313,7 +291,7 @@ TEST (SpaceDelay, RepeatsTakeTheChosenPitch)
         rig.params.keyScale = 1;
         rig.params.heldPitchHz = c.held;
         rig.start();
-        const auto in = ostrel::test::monoSignal (ostrel::test::sine (c.sung, rig.samples (1.5), kRate, 0.3f));
+        const auto in = ostrel::test::monoSignal (ostrel::test::sine (kRate, c.sung, 1.5, 0.3f));
         const auto echo = added (rig.run (in, kDelayOnly), in);
         // The rotating shifter leaves side bands a few hertz either side of the new pitch.
         const ostrel::test::Spectrum spectrum (echo.left.data() + rig.samples (1.0) - (1 << 14), 14, kRate);

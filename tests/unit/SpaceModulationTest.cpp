@@ -152,7 +152,7 @@ TEST (SpaceChorus, PhaserNotchesAtItsSweepFrequency)
         rig.params.choDepth = 0.0f; // resting at 300 Hz
         rig.params.choMix = 50.0f;
         const auto n = rig.samples (0.5), tail = rig.samples (0.2);
-        const auto out = rig.run (ostrel::test::monoSignal (ostrel::test::sine (hz, n, kRate, 0.1f)), {2});
+        const auto out = rig.run (ostrel::test::monoSignal (ostrel::test::sine (kRate, hz, 0.5, 0.1f)), {2});
         return ostrel::test::decibels (ostrel::test::stereoRms (out, n - tail, tail) / (0.1 / std::sqrt (2.0)));
     };
     EXPECT_LT (gainDb (300.0), -12.0);
@@ -284,7 +284,7 @@ TEST (SpaceWiden, WidthScalesTheSideAboveTheBass)
         rig.params.wdSpread = spread;
         const auto n = rig.samples (0.6), tail = rig.samples (0.3);
         Stereo in (n);
-        in.left = ostrel::test::sine (hz, n, kRate, 0.3f);
+        in.left = ostrel::test::sine (kRate, hz, 0.6, 0.3f);
         if (mono)
             in.right = in.left;
         const auto out = rig.run (in, {3});

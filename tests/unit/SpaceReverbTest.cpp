@@ -189,7 +189,7 @@ TEST (SpaceReverb, ShimmerAddsTheOctaveAbove)
         rig.params.rvbSize = 70.0f;
         rig.params.rvbShimmer = shimmer;
         Stereo in (rig.samples (2.0));
-        const auto tone = ostrel::test::sine (440.0, rig.samples (0.5), kRate, 0.3f);
+        const auto tone = ostrel::test::sine (kRate, 440.0, 0.5, 0.3f);
         std::copy (tone.begin(), tone.end(), in.left.begin());
         in.right = in.left;
         const auto wet = rig.wet (in);
@@ -213,7 +213,7 @@ TEST (SpaceReverb, DucksWhileTheVoiceSings)
         {
             ReverbRig rig;
             rig.params.rvbDuck = duck;
-            const auto in = ostrel::test::monoSignal (ostrel::test::sine (300.0, rig.samples (1.0), kRate, 0.3f));
+            const auto in = ostrel::test::monoSignal (ostrel::test::sine (kRate, 300.0, 1.0, 0.3f));
             const auto wet = rig.wet (in);
             duckDb = rig.fx.duckDb;
             return ostrel::test::stereoRms (wet, rig.samples (0.7), rig.samples (0.3));
@@ -229,7 +229,7 @@ TEST (SpaceReverb, DucksWhileTheVoiceSings)
     ReverbRig rig;
     rig.params.rvbDuck = 12.0f;
     Stereo in (rig.samples (1.5));
-    const auto tone = ostrel::test::sine (300.0, rig.samples (0.5), kRate, 0.3f);
+    const auto tone = ostrel::test::sine (kRate, 300.0, 0.5, 0.3f);
     std::copy (tone.begin(), tone.end(), in.left.begin());
     in.right = in.left;
     rig.run (in);

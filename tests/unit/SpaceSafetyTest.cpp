@@ -84,8 +84,8 @@ TEST (SpaceSwitching, NeverClicks)
         SpaceRig rig (kRate, 128);
         const auto n = rig.samples (1.5);
         Stereo out (n);
-        out.left = ostrel::test::sine (220.0, n, kRate, 0.4f);
-        out.right = ostrel::test::sine (330.0, n, kRate, 0.3f);
+        out.left = ostrel::test::sine (kRate, 220.0, 1.5, 0.4f);
+        out.right = ostrel::test::sine (kRate, 330.0, 1.5, 0.3f);
         const auto on = rig.samples (0.3), off = rig.samples (0.9);
         for (int done = 0; done < n; done += rig.block)
         {

@@ -22,7 +22,7 @@ double toneGainDb (const std::function<void (ostrel::FxParams&)>& set, double hz
     rig.params.tnLow = 20.0f;
     set (rig.params);
     const auto n = rig.samples (seconds), tail = rig.samples (0.1);
-    const auto out = rig.run (ostrel::test::monoSignal (ostrel::test::sine (hz, n, kRate, amplitude)), {0});
+    const auto out = rig.run (ostrel::test::monoSignal (ostrel::test::sine (kRate, hz, seconds, amplitude)), {0});
     return ostrel::test::decibels (ostrel::test::stereoRms (out, n - tail, tail) / (amplitude / std::sqrt (2.0)));
 }
 
@@ -66,7 +66,7 @@ TEST (SpaceTone, NeutralSettingsPassTheSignal)
     rig.params.tnLow = 20.0f;
     rig.params.tnHigh = 20000.0f;
     const auto n = rig.samples (0.5);
-    const auto in = ostrel::test::monoSignal (ostrel::test::sine (440.0, n, kRate, 0.3f));
+    const auto in = ostrel::test::monoSignal (ostrel::test::sine (kRate, 440.0, 0.5, 0.3f));
     const auto out = rig.run (in, {0});
     for (int i = rig.samples (0.05); i < n; ++i)
         ASSERT_NEAR (out.left[(size_t) i], in.left[(size_t) i], 2.0e-4f) << i;
@@ -79,7 +79,7 @@ TEST (SpaceTone, DriveAddsHarmonicsWithoutOffset)
     rig.params.toneOn = true;
     rig.params.tnDrive = 100.0f;
     const auto n = rig.samples (1.0), window = rig.samples (0.5);
-    const auto out = rig.run (ostrel::test::monoSignal (ostrel::test::sine (200.0, n, kRate, 0.5f)), {0});
+    const auto out = rig.run (ostrel::test::monoSignal (ostrel::test::sine (kRate, 200.0, 1.0, 0.5f)), {0});
 
     double mean = 0.0;
     for (int i = n - window; i < n; ++i)
