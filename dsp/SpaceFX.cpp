@@ -12,60 +12,7 @@ constexpr std::array<double, 8> kReverbLineSeconds{0.04752, 0.05936, 0.06576, 0.
                                                    0.08496, 0.09488, 0.10736, 0.11728};
 constexpr std::array<double, 4> kDiffuserSeconds{0.0047, 0.0036, 0.0127, 0.0093};
 constexpr double butterworthQ = 0.7071;
-
-template <typename Items>
-void clearEach (Items& items) noexcept
-{
-    for (auto& item : items)
-        item.clear();
-}
-
-void stepFade (float& fade, bool on, float step) noexcept
-{
-    fade = on ? std::min (1.0f, fade + step) : std::max (0.0f, fade - step);
-}
 } // namespace
-
-void SpaceFX::Shifter::prepare (double sampleRate)
-{
-    window = std::max (0.06 * sampleRate, 64.0);
-    ring.resize ((int) window + 8);
-    reset();
-}
-
-void SpaceFX::Shifter::reset() noexcept
-{
-    ring.clear();
-    phase = 0.0;
-}
-
-float SpaceFX::Shifter::process (float x, double ratio) noexcept
-{
-    ring.push (std::isfinite (x) ? x : 0.0f);
-    phase += (1.0 - ratio) / window;
-    phase -= std::floor (phase);
-    if (!std::isfinite (phase))
-        phase = 0.0;
-
-    const auto size = (double) ring.size();
-    const auto tap = [this, size] (double tapPhase)
-    {
-        auto position = (double) ring.writeIndex - 2.0 - tapPhase * (window - 2.0);
-        while (position < 0.0)
-            position += size;
-        return ring.interpolate (position);
-    };
-
-    auto other = phase + 0.5;
-    if (other >= 1.0)
-        other -= 1.0;
-    const auto weight = [] (double p)
-    {
-        const auto s = std::sin (std::numbers::pi * p);
-        return (float) (s * s);
-    };
-    return tap (phase) * weight (phase) + tap (other) * weight (other);
-}
 
 void SpaceFX::prepare (double newSampleRate)
 {
@@ -81,7 +28,7 @@ void SpaceFX::prepare (double newSampleRate, int maxBlockSize)
 
     doubleRing.resize (samples (0.08) + 8);
     chorusRing.resize (samples (0.04) + 8);
-    for (auto& ring : modulationRings)
+    for (auto& ring : flangerRings)
         ring.resize (samples (0.012) + 8);
 
     widenRing.resize (samples (0.03) + 8);
@@ -122,68 +69,15 @@ void SpaceFX::reset() noexcept
 
     clearTone();
     toneCache = {};
-
-    for (auto* ring : {&doubleRing, &chorusRing, &widenRing, &delayLeft, &delayRight, &throwLeft, &throwRight,
-                       &throwPitch, &preDelay})
-        ring->clear();
-    clearEach (modulationRings);
-    widenPoleState = 0.0f;
-    widenHighPass.clear();
-    widenLowPass.clear();
-
-    clearEach (delayHighPass);
-    delayToneState.fill (0.0f);
-    delayFade = delayPitchFade = 0.0f;
-    delayPitchIndex = 1;
-    fifthSemis = fifthTarget = 7.0f;
-    delayTime = 0.0;
-    delayEnv = phraseEnv = phrasePeak = 0.0f;
-    voicedCount = silentCount = 0;
-    phraseArmed = false;
-    for (auto* buffer : {&choirMono, &choirPitch, &choirLeft, &choirRight, &washBuffer})
-        std::fill (buffer->begin(), buffer->end(), 0.0f);
-    delayShifter.reset();
-    washCount = 0;
-    washReady = false;
-    delayPeak = 0.0f;
-    delaySilentCount = 0;
-    delaySilent = true;
-
-    clearEach (reverbLines);
-    clearEach (diffusers);
-    lineLength.fill (0.0);
-    lineGain.fill (0.0f);
-    lineDamp.fill (0.0f);
-    modPhase.fill (0.0);
-    reverbHighPass.clear();
-    reverbLowPass.clear();
-    reverbFade = 0.0f;
-    sizeSmooth = -1.0f;
-    sizeCountdown = 0;
-    gateEnv = gatePeak = 0.0f;
-    gateGain = 1.0f;
-    gateHold = 0;
-    duckEnv = duckPeak = duckDb = 0.0f;
-    duckHold = 0;
-    duckActive = false;
-    reverbShifter.reset();
-    shimmerFeed = 0.0f;
-    reverbPeak = 0.0f;
-    reverbSilentCount = 0;
-    reverbSilent = true;
+    clearDouble();
+    clearChorus();
+    clearWiden();
+    clearDelay();
+    clearReverb();
 
     level.reset();
     std::fill (levelGains.begin(), levelGains.end(), 1.0f);
     std::fill (scratch.begin(), scratch.end(), 0.0f);
-}
-
-void SpaceFX::clearTone() noexcept
-{
-    clearEach (toneLeft);
-    clearEach (toneRight);
-    toneDc.fill (0.0f);
-    toneInLevel = toneOutLevel = 0.0;
-    toneMatch = 1.0f;
 }
 
 void SpaceFX::beginChunk (const FxParams& p, double hostBpm, double hostBeat, int barBeats, bool hostPlaying) noexcept
@@ -223,45 +117,24 @@ void SpaceFX::runLeveller (float* left, float* right, int n) noexcept
         level.process (left + kept, right + kept, n - kept, params->level, nullptr);
 }
 
-template <typename Wet>
-void SpaceFX::insertStage (float& fade, bool on, float* left, float* right, int n, Wet&& wet) noexcept
-{
-    if (!on && fade <= 0.0f)
-        return;
-
-    for (int i = 0; i < n; ++i)
-    {
-        stepFade (fade, on, fadeStep);
-        auto wetLeft = left[i], wetRight = right[i];
-        wet (wetLeft, wetRight);
-        left[i] += (wetLeft - left[i]) * fade;
-        right[i] += (wetRight - right[i]) * fade;
-    }
-}
-
 void SpaceFX::stage (int type, float* left, float* right, int n) noexcept
 {
     if (idle || params == nullptr || type < 0 || type >= numStages || n < 1)
         return;
 
-    // The effects themselves are not built yet: their wet signal is the dry one.
-    const auto unchanged = [] (float&, float&) noexcept {};
-    const auto& p = *params;
     switch (type)
     {
     case 0:
-        if (stageFade[0] <= 0.0f && p.toneOn)
-            clearTone();
-        insertStage (stageFade[0], p.toneOn, left, right, n, unchanged);
+        tone (left, right, n);
         break;
     case 1:
-        insertStage (stageFade[1], p.dblOn, left, right, n, unchanged);
+        doubler (left, right, n);
         break;
     case 2:
-        insertStage (stageFade[2], p.choOn, left, right, n, unchanged);
+        chorus (left, right, n);
         break;
     case 3:
-        insertStage (stageFade[3], p.wdOn, left, right, n, unchanged);
+        widen (left, right, n);
         break;
     case 4:
         delay (left, right, n);
@@ -270,28 +143,6 @@ void SpaceFX::stage (int type, float* left, float* right, int n) noexcept
         reverb (left, right, n);
         break;
     }
-}
-
-void SpaceFX::delay (float*, float*, int n) noexcept
-{
-    // The delay's send into the reverb for this chunk: silent while the delay has no repeats.
-    washCount = std::min (n, (int) washBuffer.size());
-    washReady = true;
-    std::fill (washBuffer.begin(), washBuffer.begin() + washCount, 0.0f);
-    if (!delayRun)
-        return;
-
-    for (int i = 0; i < n; ++i)
-        stepFade (delayFade, params->dlyOn, fadeStep);
-}
-
-void SpaceFX::reverb (float*, float*, int n) noexcept
-{
-    if (!reverbRun)
-        return;
-
-    for (int i = 0; i < n; ++i)
-        stepFade (reverbFade, params->rvbOn, fadeStep);
 }
 
 void SpaceFX::trackTails (int n) noexcept

@@ -4,7 +4,9 @@
 #include "dsp/FloatRing.h"
 #include "dsp/FxParams.h"
 #include "dsp/VocalLevel.h"
+#include "dsp/space/RandomWander.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -26,6 +28,7 @@ public:
         FloatRing ring;
         double phase = 0.0;   // 0 <= phase < 1
         double window = 64.0; // samples
+        bool used = false;    // written to since the last reset
 
         void prepare (double sampleRate);
         void reset() noexcept;
@@ -51,6 +54,13 @@ public:
     // After the chain has run: follows the delay and reverb tails until they fall silent.
     void trackTails (int n) noexcept;
 
+    // Fills choirLeft and choirRight (oldest sample first) with the last length samples of the throw
+    // rings sung as a choir: mode 1 thirds, 2 octaves, 3 full choir, in key when keyRoot >= 0.
+    void buildChoir (int length, int mode, int keyRoot, int keyScale) noexcept;
+
+    // The delay in samples that delay time index dlyTime asks for at the chunk's tempo and metre.
+    double delayTargetSamples (int dlyTime) const noexcept;
+
     // Rate and the per-sample step of every stage fade (20 ms).
     double sampleRate = 48000.0;
     float fadeStep = 1.0f / 960.0f;
@@ -71,9 +81,24 @@ public:
     double toneInLevel = 0.0, toneOutLevel = 0.0;
     float toneMatch = 1.0f;
 
-    // Double and chorus.
-    FloatRing doubleRing, chorusRing;
-    std::array<FloatRing, 2> modulationRings;
+    // Double: two voices read from the mono voice at wandering (Natural) or wobbling (Wobbly) delays.
+    FloatRing doubleRing;
+    int doubleStyleInUse = 0;
+    std::array<double, 2> doubleBase{}, doubleDelay{}; // samples
+    std::array<space::RandomWander, 2> doubleWander{};
+    std::array<double, 2> wobblePhase{};
+
+    // Chorus (mono ring, one tap a side), flanger (a ring a side with feedback) and phaser (six
+    // all-pass sections a side with feedback), all swept by one LFO.
+    FloatRing chorusRing;
+    std::array<FloatRing, 2> flangerRings;
+    int chorusModeInUse = 0;
+    double chorusPhase = 0.0; // 0..1
+    float chorusDepth = -1.0f; // smoothed depth 0..1, -1 unset
+    std::array<double, 2> chorusDelay{}; // samples, chorus and flanger
+    std::array<float, 2> phaserHz{};
+    std::array<std::array<float, 6>, 2> phaserStates{};
+    std::array<float, 2> phaserFeedback{};
 
     // Widen.
     FloatRing widenRing;
@@ -142,11 +167,41 @@ public:
     bool idle = true;
 
 private:
-    template <typename Wet>
-    void insertStage (float& fade, bool on, float* left, float* right, int n, Wet&& wet) noexcept;
+    void tone (float* left, float* right, int n) noexcept;
+    void updateToneCoefficients (const ToneSettings& wanted) noexcept;
     void clearTone() noexcept;
+    void doubler (float* left, float* right, int n) noexcept;
+    void clearDouble() noexcept;
+    void chorus (float* left, float* right, int n) noexcept;
+    void clearChorus() noexcept;
+    void widen (float* left, float* right, int n) noexcept;
+    void clearWiden() noexcept;
     void delay (float* left, float* right, int n) noexcept;
+    // Rise, fall and peak decay of the phrase follower; samples of a phrase that arms the throw and
+    // of the silence that ends it.
+    struct PhraseTimes
+    {
+        float rise, fall, peakDecay;
+        int shortestPhrase, phraseEnd;
+    };
+    PhraseTimes phraseTimes() const noexcept;
+    void followPhrase (const PhraseTimes& times, float mid, double readLength, float throwAmount) noexcept;
+    void fireThrow (double readLength, float throwAmount) noexcept;
+    void clearDelay() noexcept;
+    void repairDelay() noexcept;
     void reverb (float* left, float* right, int n) noexcept;
+    void clearReverb() noexcept;
+    void clearReverbSound() noexcept; // the rings and what rings in them
+    void repairReverb() noexcept;
+
+    // Send gain of sample i. The buffer reaching the stages is levelled; "Space From Dry Voice" takes
+    // the leveller's gain back off the sends so they follow the voice as sung.
+    float sendGain (int i) const noexcept
+    {
+        if (!params->lvlSpace || i >= (int) levelGains.size())
+            return 1.0f;
+        return 1.0f / std::max (levelGains[(size_t) i], 1.0e-3f);
+    }
 };
 
 } // namespace ostrel

@@ -301,7 +301,12 @@ TEST (SpaceFxFrame, IdleOnlyWithEverythingOffAndSilent)
         Space space;
         c.set (space.params);
         EXPECT_FALSE (space.chunk()) << c.name;
-        EXPECT_TRUE (stagesLeaveAudio (space.fx, -1, ostrel::SpaceFX::numStages)) << c.name;
+        // Stage types outside 0..5 do nothing.
+        auto left = ramp (kBlock, 0.5f), right = ramp (kBlock, -0.25f);
+        const auto originalLeft = left, originalRight = right;
+        for (const int type : {-1, ostrel::SpaceFX::numStages})
+            space.fx.stage (type, left.data(), right.data(), kBlock);
+        EXPECT_TRUE (left == originalLeft && right == originalRight) << c.name;
     }
 }
 
@@ -316,8 +321,9 @@ TEST (SpaceFxFrame, SwitchedOffStagesRunOnUntilTheirFadesAndTailsEnd)
         {"tone fade", [] (auto& p, bool on) { p.toneOn = on; }, 0.02, 0.03},
         {"widen fade", [] (auto& p, bool on) { p.wdOn = on; }, 0.02, 0.03},
         {"leveller ramp", [] (auto& p, bool on) { p.level.on = on; }, 0.02, 0.03},
-        {"delay tail", [] (auto& p, bool on) { p.dlyOn = on; }, 0.02, 0.04},
-        {"reverb tail", [] (auto& p, bool on) { p.rvbOn = on; }, 0.42, 0.44},
+        // The delay still has its first repeat (one beat) to play; the reverb rings for its decay.
+        {"delay tail", [] (auto& p, bool on) { p.dlyOn = on; }, 0.5, 8.0},
+        {"reverb tail", [] (auto& p, bool on) { p.rvbOn = on; }, 0.42, 6.0},
     };
 
     for (const auto& c : cases)
@@ -327,7 +333,7 @@ TEST (SpaceFxFrame, SwitchedOffStagesRunOnUntilTheirFadesAndTailsEnd)
         for (int i = 0; i < 8; ++i)
             space.chunk();
         c.set (space.params, false);
-        const auto samples = space.samplesUntilIdle (1.0);
+        const auto samples = space.samplesUntilIdle (c.atMost + 1.0);
         EXPECT_GE (samples, (int) (c.atLeast * kRate) - kBlock) << c.name;
         EXPECT_LE (samples, (int) (c.atMost * kRate)) << c.name;
         EXPECT_TRUE (space.chunk()) << c.name;
