@@ -9,6 +9,8 @@
 //   parts (PARTS)    song parts replaced              samples ({names, missing})
 //   sections (v), uiMeta (text)   from "hello"       analysis, songStats, resized (payload)
 //   skin (s), layout (l), presetMenu   after each change
+//   presetSaved (key, favourite)  a user preset was saved     presetSide (open)  show or hide the preset list
+//   ideaClick (k), takeClick (t), vview (view)   harmony idea, take or Ideas/Voices view chosen
 
 const HOOKS = new Map();
 
