@@ -287,7 +287,8 @@ function randomize(scope = rollScope) {
     const L = rollLevel;
     const real = isReal();
     const v = {};
-    if (scope !== 'mangle') {
+    // "FX tab only" and "Mangle only" leave the voices and the vocoder as they are.
+    if (scope === 'all' || scope === 'vocoder') {
         if (real) rollVoices(v, L);
         else if (L < ROLL_WILD) rollVocoderMusical(v, L);
         else rollVocoderWild(v, L);

@@ -43,7 +43,20 @@ function popOpen(anchor, title, content, opts = {}) {
     return box;
 }
 
+// The header's menus open under their button; one that would leave the window moves inside it.
+function keepMenuInside(menu) {
+    menu.style.right = '';
+    const left = menu.getBoundingClientRect().left;
+    if (left < POP_EDGE) menu.style.right = `${left - POP_EDGE}px`;
+}
+
 function initPop() {
+    for (const btn of $$('[data-pop]')) {
+        btn.addEventListener('click', () => {
+            const menu = document.getElementById(btn.dataset.pop);
+            if (menu && !menu.hidden) keepMenuInside(menu);
+        });
+    }
     document.addEventListener('pointerdown', (e) => {
         if (!pop || !(e.target instanceof Element)) return;
         if (pop.box.contains(e.target) || e.target.closest('[data-opens-pop], .selmenu')) return;
