@@ -2,7 +2,7 @@
 // there with its help text, and a search over all of it. Built anew each time the tab opens.
 
 const GUIDE_TERM_MAX = 40;
-const GUIDE_SKIP = '.tile, #rkTiles, #pane-guide';
+const GUIDE_SKIP = '.tile, #rkTiles, #pane-guide, .kreset';      // tiles, the Guide, knob resets
 
 function guideTerm(node) {
     const label = node.querySelector('.klab, .hlab');
