@@ -87,8 +87,9 @@ export async function openPage(options = {}) {
     page.on('console', (m) => {
         if (m.type() === 'error' && !/Failed to load resource/.test(m.text())) errors.push(m.text());
     });
+    // Paused a while after the install time, so a slow start on a busy machine never lies past it.
     await page.clock.install({ time: 1_000_000 });
-    await page.clock.pauseAt(1_000_000);
+    await page.clock.pauseAt(1_000_000 + 600_000);
     if (backend) await page.addInitScript(fakeBackend);
     await page.addInitScript((entries) => {
         for (const [k, v] of Object.entries(entries)) window.localStorage.setItem(k, v);

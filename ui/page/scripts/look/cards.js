@@ -151,6 +151,7 @@ function buildCards() {
         if (!col) continue;
         clMove(col, row, $('.cl-add-card', row));
         clClass(col, 'cl-card');
+        CL.undo.push(() => col.classList.remove('cl-hide', 'cl-drag', 'cl-target'));
         const top = $('.rk-top', col) || col;
         const more = el('button', { type: 'button', class: 'cl-more', 'data-opens-pop': '', 'aria-haspopup': 'dialog',
             'data-x': 'More controls of this effect.' }, 'More ▾');

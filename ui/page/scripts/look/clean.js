@@ -171,6 +171,10 @@ function onCleanPress(e) {
 
 function initCleanLayout() {
     initPop();
+    $('#editViewItem').addEventListener('click', () => {
+        closePopups(null);
+        $('#editBtn').click();
+    });
     hook('layout', (l) => {
         if (l === 'clean') cleanBuild();
         else clRestore();

@@ -1,0 +1,188 @@
+// The Clean layout over a stand-in rack: what it moves and adds, its cards, group bar and pop-ups,
+// and Classic putting everything back.
+
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { centre, emit, readyPage, useBrowser } from './harness.mjs';
+
+useBrowser();
+
+// The rack's columns as the rack view builds them, a key band holding the sound switch, In/Out and
+// the quick presets row; moveFx records its calls.
+async function standInRack(page) {
+    await page.evaluate(() => {
+        const keys = ['voices', 'vocoder', 'level', ...CHAIN];
+        window.RK = keys.map((k) => ({ k, t: k === 'tape' ? 'Tape stop' : k[0].toUpperCase() + k.slice(1), chars: [{ n: 'First' }, { n: 'Second' }], adv: [] }));
+        window.RKK = dict(Object.fromEntries(RK.map((m) => [m.k, m])));
+        window.__moves = [];
+        window.moveFx = (k, before) => {
+            window.__moves.push([k, before ?? null]);
+            const slot = CHAIN.indexOf(k);
+            const order = FXO.filter((s) => s !== slot);
+            order.splice(before ? order.indexOf(CHAIN.indexOf(before)) : order.length, 0, slot);
+            setOrder(order, true);
+        };
+        const cols = RK.map((m) => {
+            const main = el('div', { class: 'rk-main' });
+            K(main, ['A', 'B', 'C'].map((l) => ({ id: `${m.k}${l}`, l })));
+            return el('section', { class: 'rkcol', 'data-k': m.k },
+                el('div', { class: 'rk-top' }, el('h3', { class: 'rk-title' }, m.t), el('button', { type: 'button', class: 'rk-rs' }, '↺')),
+                main, el('div', { class: 'rk-adv' }, el('span', { class: 'adv-mark' }, `${m.k} extra`)));
+        });
+        const band = el('div', { 'data-guide': 'keyband' });
+        band.append($('.sound-switch'));
+        tabPane('Rack').append(band, el('div', { 'data-clean': 'live' }, 'picture'), el('div', { 'data-guide': 'io' }, 'In/Out'),
+            el('div', { id: 'rack' }, el('div', { id: 'rkTiles' }, 'tiles'), el('div', { id: 'rkFocus' }, cols)),
+            el('div', { 'data-guide': 'quick' }, 'quick presets row'));
+    });
+}
+
+async function cleanPage(params) {
+    const opened = await readyPage({ storage: { 'ostrel.layout': 'classic' }, params: { lvlOn: 0, pitchOn: 1, dlyOn: 1, rvbOn: 1, ...params } });
+    await standInRack(opened.page);
+    await opened.page.evaluate(() => setLayout('clean', true));
+    await opened.page.clock.runFor(20);
+    return opened;
+}
+
+const cards = (page) => page.evaluate(() => $$('#clCards .cl-card').filter((c) => getComputedStyle(c).display !== 'none').map((c) => c.dataset.k));
+const popTitle = (page) => page.evaluate(() => ($('.cpop') ? $('.cpop h4').textContent : null));
+
+test('Clean moves the pieces into place and Classic puts every one back, as often as you switch', async () => {
+    const { page, close } = await readyPage({ storage: { 'ostrel.layout': 'classic' } });
+    await standInRack(page);
+    const classic = () => page.evaluate(() => [$('#hdr').outerHTML, $('#pane-rack').outerHTML, $('#setMenu').outerHTML]);
+    const before = await classic();
+    for (let i = 0; i < 2; i++) {
+        await page.evaluate(() => setLayout('clean', true));
+        const r = await page.evaluate(() => ({
+            display: $$('#clDisplay [data-k], #clDisplay [data-guide]').map((n) => n.dataset.k || n.dataset.guide),
+            soundBeforeNav: $('.sound-switch').nextElementSibling.id,
+            status: !!$('#hdr #clStatus') && $('.brand').nextElementSibling.id === 'clStatus',
+            rollRow: $$('#rndRow > button').map((b) => b.id),
+            tilesShown: getComputedStyle($('#rkTiles')).display !== 'none',
+        }));
+        assert.deepEqual(r, { display: ['voices', 'vocoder', 'keyband', 'io'], soundBeforeNav: 'presetNav', status: true,
+            rollRow: ['rndItem', 'mutItem', 'rndBtn', 'mutBtn'], tilesShown: false });
+        await page.evaluate(() => setLayout('classic', true));
+        assert.deepEqual(await classic(), before, `back in place, round ${i + 1}`);
+    }
+    await close();
+});
+
+test('cards: Level, then the effects that are on in chain order; the group bar counts them', async () => {
+    const { page, close } = await cleanPage();
+    assert.deepEqual(await cards(page), ['level', 'tune', 'delay', 'reverb']);
+    await page.evaluate(() => setOrder([0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 11], true));
+    await page.clock.runFor(20);
+    assert.deepEqual(await cards(page), ['level', 'tune', 'reverb', 'delay']);
+    const bar = await page.evaluate(() => $$('#clGroups .cl-group').map((b) => [b.dataset.group, $('.cl-gcount', b).hidden ? '' : $('.cl-gcount', b).textContent,
+        $$('.cl-gdots i', b).length]));
+    assert.deepEqual(bar, [['Level', '', 0], ['Tune', '', 1], ['Tone', '', 0], ['Space', '2', 2], ['Mangle', '', 0]]);
+    assert.equal(await page.textContent('#clCount'), '3 effects on');
+    assert.equal(await page.isVisible('#clOrder'), true);
+    await page.click('#clOrder');
+    assert.equal(await page.textContent('#toast'), 'Effects back in their usual order');
+    await page.clock.runFor(20);
+    assert.equal(await page.isVisible('#clOrder'), false);
+    await close();
+});
+
+test('+ Add effect and the group pop-ups switch effects on, one undo step each', async () => {
+    const { page, close } = await cleanPage();
+    await page.click('.cl-add');
+    assert.equal(await popTitle(page), 'Add an effect');
+    const offered = await page.evaluate(() => $$('.cpop .cp-item').map((b) => b.textContent));
+    assert.deepEqual(offered, ['Ring', 'Drive', 'Metal', 'Sweep', 'Glitch', 'Tape stop', 'Tone', 'Double', 'Chorus', 'Widen']);
+    await page.click('.cpop .cp-item >> text=Chorus');
+    assert.deepEqual([await popTitle(page), await page.evaluate(() => [P.choOn, undoStack.length, dirty])], [null, [1, 1, true]]);
+    assert.equal(await page.textContent('#toast'), 'Chorus added · drag its card to move it');
+    assert.deepEqual(await cards(page), ['level', 'tune', 'chorus', 'delay', 'reverb']);
+
+    await page.click('[data-group="Space"]');
+    assert.equal(await popTitle(page), 'Space');
+    assert.deepEqual(await page.evaluate(() => $$('.cpop .cp-row').map((r) => r.textContent)),
+        ['DoubleOff', 'ChorusOn', 'WidenOff', 'DelayOn', 'ReverbOn']);
+    await page.click('.cpop .cp-row:nth-child(4) .cp-switch');
+    assert.deepEqual(await page.evaluate(() => [P.dlyOn, undoStack.length, $('.cpop .cp-row:nth-child(4)').textContent]), [0, 2, 'DelayOff']);
+    assert.equal(await page.textContent('#toast'), 'Delay off');
+    await page.click('[data-group="Space"]');
+    assert.equal(await popTitle(page), null, 'opening the open one closes it');
+
+    await page.evaluate(() => ['ringOn', 'distOn', 'combOn', 'filtOn', 'glitchOn', 'tapeOn', 'toneOn', 'dblOn', 'wdOn', 'dlyOn']
+        .forEach((id) => setP(id, 1, true)));
+    await page.clock.runFor(20);
+    assert.equal(await page.isVisible('.cl-add'), false, 'every effect is on');
+    await close();
+});
+
+test('More ▾ lends a card its hidden controls, extra panel and reset, and takes them back', async () => {
+    const { page, close } = await cleanPage();
+    const home = () => page.evaluate(() => {
+        const card = $('#clCards .cl-card[data-k="delay"]');
+        return [$$('.rk-main .knob', card).length, !!$('.rk-adv', card), !!$('.rk-rs', card)];
+    });
+    assert.deepEqual(await home(), [3, true, true]);
+    await page.click('.cl-card[data-k="delay"] .cl-more');
+    assert.equal(await popTitle(page), 'Delay: more controls');
+    assert.deepEqual(await page.evaluate(() => [$$('.cpop .rk-adv').length, $$('.cpop .rk-rs').length, $$('.cpop .knob').length]), [1, 1, 0]);
+    await page.keyboard.press('Escape');
+    assert.deepEqual([await popTitle(page), await home()], [null, [3, true, true]]);
+
+    // In a small window the card shows fewer knobs; the others come with More ▾.
+    await page.setViewportSize({ width: 1000, height: 680 });
+    await page.evaluate(() => setCompact());
+    await page.click('.cl-card[data-k="delay"] .cl-more');
+    assert.deepEqual(await page.evaluate(() => $$('.cpop .knob').map((k) => k.dataset.id)), ['delayC']);
+    await page.mouse.click(5, 790);
+    assert.equal(await popTitle(page), null, 'a press outside closes it');
+    assert.deepEqual(await page.evaluate(() => $$('#clCards .cl-card[data-k="delay"] .rk-main .knob').map((k) => k.dataset.id)),
+        ['delayA', 'delayB', 'delayC']);
+    await close();
+});
+
+test('a card dragged by its name moves the effect in front of the card right of the pointer, or to the end', async () => {
+    const { page, close } = await cleanPage();
+    const drag = async (k, x) => {
+        const c = await centre(page, `.cl-card[data-k="${k}"] .rk-title`);
+        await page.mouse.move(c.x, c.y);
+        await page.mouse.down();
+        await page.mouse.move(c.x + Math.sign(x - c.x) * 3, c.y);
+        await page.mouse.move(x, c.y, { steps: 4 });
+        await page.mouse.up();
+    };
+    const tune = await page.evaluate(() => $('.cl-card[data-k="tune"]').getBoundingClientRect().left + 5);
+    await drag('reverb', tune);
+    assert.equal(await page.textContent('#toast'), 'Reverb now before Tune');
+    await page.clock.runFor(20);
+    assert.deepEqual(await cards(page), ['level', 'reverb', 'tune', 'delay']);
+    await drag('reverb', 1170);
+    assert.equal(await page.textContent('#toast'), 'Reverb now comes last');
+    assert.deepEqual(await page.evaluate(() => window.__moves), [['reverb', 'tune'], ['reverb', null]]);
+
+    const c = await centre(page, '.cl-card[data-k="tune"] .rk-title');
+    await page.mouse.move(c.x, c.y);
+    await page.mouse.down();
+    await page.mouse.move(c.x + 5, c.y);
+    await page.mouse.up();
+    assert.equal((await page.evaluate(() => window.__moves)).length, 2, 'under 6 px is no drag');
+
+    await page.focus('.cl-card[data-k="tune"] .rk-title');
+    await page.keyboard.press('Alt+ArrowRight');
+    assert.deepEqual((await page.evaluate(() => window.__moves)).at(-1), ['tune', 'reverb'], 'one place right: in front of the card after the next');
+    await close();
+});
+
+test('the header status shows the key, the chords in Real voices and opens Live', async () => {
+    const { page, close } = await cleanPage({ engMode: 0, hMode: 1 });
+    await page.clock.runFor(450);
+    assert.equal(await page.textContent('#clStatus'), 'Key? · Chords —');
+    await emit(page, 'meters', { keyState: 2, keyRoot: 9, keyMinor: 1, keyConf: 0.9, chord: 'Am7', bpm: 96 });
+    await page.clock.runFor(450);
+    assert.equal(await page.textContent('#clStatus'), 'A minor · Chords Am7');
+    await page.click('#clStatus');
+    assert.equal(await page.evaluate(() => [$('#clDisplay').dataset.view, $('#clView').parentNode.dataset.guide].join()), 'live,keyband');
+    await page.click('#clView [data-view="voices"]');
+    assert.equal(await page.evaluate(() => $('#clView').parentNode.classList.contains('rk-top')), true);
+    await close();
+});
