@@ -74,6 +74,10 @@ test('loading a factory preset sends BASE under its values, one "set" per id, th
         [1, 5, -80, 29, 16, 50, 1, 80, 0]);
     assert.deepEqual([choir.hGlide, choir.wdOn, choir.wdWidth, choir.rvbSize, choir.rvbMix], [70, 1, 160, 70, 30]);
 
+    const prism = await loadSent(page, 'Prism Choir');
+    assert.deepEqual([prism.singer, prism.hGlide, prism.pitchOn, prism.pitchTune, prism.pitchSpeed, prism.v1Fmt, prism.v4Fmt, prism.v5Int,
+        prism.v5Lvl, prism.v5Det, prism.v5Drift, prism.wdSpread, prism.rvbMix], [3, 0, 1, 100, 0, 3, -3, 2, 26, 0, 0, 0, 16]);
+
     // A chain order, a step pattern with the Wobbly double, a band map.
     await page.evaluate(() => loadPreset('f:Shoegaze Wall'));
     assert.deepEqual(await page.evaluate(() => FXO), [0, 7, 8, 9, 10, 11, 12, 2, 1, 3, 4, 5, 6]);
