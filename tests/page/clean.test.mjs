@@ -1,45 +1,27 @@
-// The Clean layout over a stand-in rack: what it moves and adds, its cards, group bar and pop-ups,
-// and Classic putting everything back.
+// The Clean layout over the rack: what it moves and adds, its cards, group bar and pop-ups, and
+// Classic putting everything back.
 
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { centre, emit, readyPage, useBrowser } from './harness.mjs';
+import { centre, emit, useBrowser } from './harness.mjs';
+import { soundPage } from './views.mjs';
 
 useBrowser();
 
-// The rack's columns as the rack view builds them, a key band holding the sound switch, In/Out and
-// the quick presets row; moveFx records its calls.
-async function standInRack(page) {
+// The MIX view's pieces that the Clean layout moves but the rack does not build: a key band holding
+// the sound switch, the live picture, In/Out and the quick presets row.
+async function mixPieces(page) {
     await page.evaluate(() => {
-        const keys = ['voices', 'vocoder', 'level', ...CHAIN];
-        window.RK = keys.map((k) => ({ k, t: k === 'tape' ? 'Tape stop' : k[0].toUpperCase() + k.slice(1), chars: [{ n: 'First' }, { n: 'Second' }], adv: [] }));
-        window.RKK = dict(Object.fromEntries(RK.map((m) => [m.k, m])));
-        window.__moves = [];
-        window.moveFx = (k, before) => {
-            window.__moves.push([k, before ?? null]);
-            const slot = CHAIN.indexOf(k);
-            const order = FXO.filter((s) => s !== slot);
-            order.splice(before ? order.indexOf(CHAIN.indexOf(before)) : order.length, 0, slot);
-            setOrder(order, true);
-        };
-        const cols = RK.map((m) => {
-            const main = el('div', { class: 'rk-main' });
-            K(main, ['A', 'B', 'C'].map((l) => ({ id: `${m.k}${l}`, l })));
-            return el('section', { class: 'rkcol', 'data-k': m.k },
-                el('div', { class: 'rk-top' }, el('h3', { class: 'rk-title' }, m.t), el('button', { type: 'button', class: 'rk-rs' }, '↺')),
-                main, el('div', { class: 'rk-adv' }, el('span', { class: 'adv-mark' }, `${m.k} extra`)));
-        });
         const band = el('div', { 'data-guide': 'keyband' });
         band.append($('.sound-switch'));
-        tabPane('Rack').append(band, el('div', { 'data-clean': 'live' }, 'picture'), el('div', { 'data-guide': 'io' }, 'In/Out'),
-            el('div', { id: 'rack' }, el('div', { id: 'rkTiles' }, 'tiles'), el('div', { id: 'rkFocus' }, cols)),
-            el('div', { 'data-guide': 'quick' }, 'quick presets row'));
+        tabPane('Rack').prepend(band, el('div', { 'data-clean': 'live' }, 'picture'), el('div', { 'data-guide': 'io' }, 'In/Out'));
+        tabPane('Rack').append(el('div', { 'data-guide': 'quick' }, 'quick presets row'));
     });
 }
 
-async function cleanPage(params) {
-    const opened = await readyPage({ storage: { 'ostrel.layout': 'classic' }, params: { lvlOn: 0, pitchOn: 1, dlyOn: 1, rvbOn: 1, ...params } });
-    await standInRack(opened.page);
+async function cleanPage(params, viewport) {
+    const opened = await soundPage({ viewport, storage: { 'ostrel.layout': 'classic' }, sound: { lvlOn: 0, pitchOn: 1, dlyOn: 1, rvbOn: 1, ...params } });
+    await mixPieces(opened.page);
     await opened.page.evaluate(() => setLayout('clean', true));
     await opened.page.clock.runFor(20);
     return opened;
@@ -49,8 +31,9 @@ const cards = (page) => page.evaluate(() => $$('#clCards .cl-card').filter((c) =
 const popTitle = (page) => page.evaluate(() => ($('.cpop') ? $('.cpop h4').textContent : null));
 
 test('Clean moves the pieces into place and Classic puts every one back, as often as you switch', async () => {
-    const { page, close } = await readyPage({ storage: { 'ostrel.layout': 'classic' } });
-    await standInRack(page);
+    const { page, close } = await soundPage({ storage: { 'ostrel.layout': 'classic' }, sound: { dlyOn: 1 } });
+    await mixPieces(page);
+    await page.clock.runFor(20);
     const classic = () => page.evaluate(() => [$('#hdr').outerHTML, $('#pane-rack').outerHTML, $('#setMenu').outerHTML]);
     const before = await classic();
     for (let i = 0; i < 2; i++) {
@@ -65,6 +48,7 @@ test('Clean moves the pieces into place and Classic puts every one back, as ofte
         assert.deepEqual(r, { display: ['voices', 'vocoder', 'keyband', 'io'], soundBeforeNav: 'presetNav', status: true,
             rollRow: ['rndItem', 'mutItem', 'rndBtn', 'mutBtn'], tilesShown: false });
         await page.evaluate(() => setLayout('classic', true));
+        await page.clock.runFor(20);
         assert.deepEqual(await classic(), before, `back in place, round ${i + 1}`);
     }
     await close();
@@ -120,29 +104,30 @@ test('More ▾ lends a card its hidden controls, extra panel and reset, and take
     const { page, close } = await cleanPage();
     const home = () => page.evaluate(() => {
         const card = $('#clCards .cl-card[data-k="delay"]');
-        return [$$('.rk-main .knob', card).length, !!$('.rk-adv', card), !!$('.rk-rs', card)];
+        return [$$('.rk-main .knob', card).map((k) => k.dataset.id).join(), !!$('.rk-adv', card), !!$('.rk-rs', card)];
     });
-    assert.deepEqual(await home(), [3, true, true]);
+    const atHome = await home();
+    assert.deepEqual(atHome, ['dlyMix,dlyFb,dlyDuck', true, true]);
     await page.click('.cl-card[data-k="delay"] .cl-more');
     assert.equal(await popTitle(page), 'Delay: more controls');
-    assert.deepEqual(await page.evaluate(() => [$$('.cpop .rk-adv').length, $$('.cpop .rk-rs').length, $$('.cpop .knob').length]), [1, 1, 0]);
+    assert.deepEqual(await page.evaluate(() => [$$('.cpop .rk-adv').length, $$('.cpop .rk-rs').length, $$('.cpop .cp-body > .knob').length]),
+        [1, 1, 0]);
     await page.keyboard.press('Escape');
-    assert.deepEqual([await popTitle(page), await home()], [null, [3, true, true]]);
+    assert.deepEqual([await popTitle(page), await home()], [null, atHome]);
 
     // In a small window the card shows fewer knobs; the others come with More ▾.
     await page.setViewportSize({ width: 1000, height: 680 });
     await page.evaluate(() => setCompact());
     await page.click('.cl-card[data-k="delay"] .cl-more');
-    assert.deepEqual(await page.evaluate(() => $$('.cpop .knob').map((k) => k.dataset.id)), ['delayC']);
-    await page.mouse.click(5, 790);
+    assert.deepEqual(await page.evaluate(() => $$('.cpop .cp-body > .knob').map((k) => k.dataset.id)), ['dlyDuck']);
+    await page.mouse.click(5, 670);
     assert.equal(await popTitle(page), null, 'a press outside closes it');
-    assert.deepEqual(await page.evaluate(() => $$('#clCards .cl-card[data-k="delay"] .rk-main .knob').map((k) => k.dataset.id)),
-        ['delayA', 'delayB', 'delayC']);
+    assert.deepEqual(await home(), atHome);
     await close();
 });
 
 test('a card dragged by its name moves the effect in front of the card right of the pointer, or to the end', async () => {
-    const { page, close } = await cleanPage();
+    const { page, close } = await cleanPage({}, { width: 2400, height: 900 });
     const drag = async (k, x) => {
         const c = await centre(page, `.cl-card[data-k="${k}"] .rk-title`);
         await page.mouse.move(c.x, c.y);
@@ -156,20 +141,25 @@ test('a card dragged by its name moves the effect in front of the card right of 
     assert.equal(await page.textContent('#toast'), 'Reverb now before Tune');
     await page.clock.runFor(20);
     assert.deepEqual(await cards(page), ['level', 'reverb', 'tune', 'delay']);
-    await drag('reverb', 1170);
+    await drag('reverb', 2390);
     assert.equal(await page.textContent('#toast'), 'Reverb now comes last');
-    assert.deepEqual(await page.evaluate(() => window.__moves), [['reverb', 'tune'], ['reverb', null]]);
+    await page.clock.runFor(20);
+    assert.deepEqual(await cards(page), ['level', 'tune', 'delay', 'reverb']);
+    const order = () => page.evaluate(() => FXO.join());
+    const before = await order();
 
     const c = await centre(page, '.cl-card[data-k="tune"] .rk-title');
     await page.mouse.move(c.x, c.y);
     await page.mouse.down();
     await page.mouse.move(c.x + 5, c.y);
     await page.mouse.up();
-    assert.equal((await page.evaluate(() => window.__moves)).length, 2, 'under 6 px is no drag');
+    assert.equal(await order(), before, 'under 6 px is no drag');
 
     await page.focus('.cl-card[data-k="tune"] .rk-title');
     await page.keyboard.press('Alt+ArrowRight');
-    assert.deepEqual((await page.evaluate(() => window.__moves)).at(-1), ['tune', 'reverb'], 'one place right: in front of the card after the next');
+    await page.clock.runFor(20);
+    assert.deepEqual(await cards(page), ['level', 'delay', 'tune', 'reverb'], 'one place right');
+    assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Tune');
     await close();
 });
 
@@ -183,6 +173,6 @@ test('the header status shows the key, the chords in Real voices and opens Live'
     await page.click('#clStatus');
     assert.equal(await page.evaluate(() => [$('#clDisplay').dataset.view, $('#clView').parentNode.dataset.guide].join()), 'live,keyband');
     await page.click('#clView [data-view="voices"]');
-    assert.equal(await page.evaluate(() => $('#clView').parentNode.classList.contains('rk-top')), true);
+    assert.equal(await page.evaluate(() => $('#clView').closest('.rkcol').dataset.k), 'voices', 'in the top row of the voices column');
     await close();
 });

@@ -59,13 +59,14 @@ test('with hover help off no tip shows; switched on, tips come back after 450 ms
 test('help texts are filled in for tabs, label-only knobs and chip rows; texts already there stay', async () => {
     const { page, close } = await readyPage();
     const r = await page.evaluate(() => {
-        const host = tabPane('Mangle');
+        const host = el('div');
+        tabPane('Mangle').append(host);
         knob(host, { id: 'ringHz', l: 'Freq', min: 20, max: 3000, log: true, u: ' Hz' });
         knob(host, { id: 'ringMix', l: 'Mix', x: 'Own help.' });
         chips(host, 'tapeLen', ['1/8', '1/4', '1/2', '1 bar']);
         fillHelp();
-        return [$('#tab-harmony').dataset.x, $('.knob[data-id="ringHz"]').dataset.x, $('.knob[data-id="ringMix"]').dataset.x,
-            $('.chips[data-id="tapeLen"]').dataset.x];
+        return [$('#tab-harmony').dataset.x, $('.knob[data-id="ringHz"]', host).dataset.x, $('.knob[data-id="ringMix"]', host).dataset.x,
+            $('.chips[data-id="tapeLen"]', host).dataset.x];
     });
     assert.deepEqual(r, ['Every harmony voice in detail: interval, level, detune, pan and drift.',
         'The tone your voice is multiplied with while the ring does not follow your voice.', 'Own help.', 'How long a tape stop takes.']);
@@ -74,15 +75,6 @@ test('help texts are filled in for tabs, label-only knobs and chip rows; texts a
 
 test('the Guide: topics in order, a box per region and module with its controls, search, and the ? key', async () => {
     const { page, close } = await readyPage();
-    // A stand-in Delay module of the rack.
-    await page.evaluate(() => {
-        window.RK = [{ k: 'delay', t: 'Delay', chars: [{ n: 'Echo' }, { n: 'Throw' }] }];
-        const col = el('section', { class: 'rkcol', 'data-k': 'delay' });
-        knob(col, { id: 'dlyMix', l: 'Amount', x: 'How loud the echoes are.' });
-        knob(col, { id: 'dlyThrow', l: 'Throw', x: 'Sends the ends of your phrases into a long echo.' });
-        knob(col, { id: 'dlyFb', l: 'Feedback', x: 'How many echoes follow.' });
-        tabPane('Rack').append(col);
-    });
     await page.click('#setBtn');
     await page.click('#guideBtn');
     assert.equal(await page.isVisible('#setMenu'), false);
@@ -90,14 +82,21 @@ test('the Guide: topics in order, a box per region and module with its controls,
     assert.equal(await page.textContent('#pane-guide h2'), 'Ostrel Guide');
     assert.deepEqual(titles.slice(0, 3), ['Signal flow', 'What Ostrel does', 'Clean and Classic layout']);
     assert.equal(titles[24], 'Undo, A/B and help');
-    assert.ok(titles.includes('Top bar') && titles.includes('Delay') && titles.includes('Bands tab (Vocoder)') === false);
+    for (const t of ['Top bar', 'Status strip', 'Real voices · Voices', 'Vocoder · Vocoder', 'Delay', 'Bands tab (Vocoder)', 'FX tab']) {
+        assert.ok(titles.includes(t), t);
+    }
+    assert.equal(titles.some((t) => t.startsWith('Rack tab') || t.startsWith('Guide tab')), false);
     assert.ok(await page.evaluate(() => $$('#pane-guide .gbox').find((b) => $('h3', b).textContent === 'Top bar')
         .textContent.includes('Reset allBack to the start sound')), 'an entry: its accessible name and its help');
 
     await page.fill('#guideSearch', 'throw');
     const shown = await page.evaluate(() => $$('#pane-guide .gbox').filter((b) => !b.hidden).map((b) => [$('h3', b).textContent,
-        $$('.gent', b).filter((e) => !e.hidden).map((e) => $('dt', e).textContent)]));
-    assert.deepEqual(shown, [['Choir throws', []], ['Delay', ['Throw']]]);
+        b.classList.contains('topic'), $$('.gent', b).map((e) => [e.hidden, e.textContent])]));
+    assert.deepEqual(shown.filter(([, topic]) => topic).map(([title]) => title), ['Choir throws'], 'the one topic, whole');
+    const delay = shown.find(([title]) => title === 'Delay');
+    assert.ok(delay[2].some(([hidden]) => hidden), 'the Delay box hides its other entries');
+    for (const [hidden, text] of delay[2]) assert.equal(!hidden, /throw/i.test(text), text);
+    assert.ok(delay[2].some(([hidden, text]) => !hidden && text.startsWith('Throw')));
     await page.fill('#guideSearch', '');
     assert.equal(await page.evaluate(() => $$('#pane-guide .gbox').filter((b) => b.hidden).length), 0);
 

@@ -30,7 +30,11 @@ function drawCards() {
     }
     const cards = shown.map(cardOf).filter(Boolean);
     const now = $$('.cl-card:not(.cl-hide)', row);
-    if (cards.some((c, i) => now[i] !== c)) for (const c of cards) row.insertBefore(c, $('.cl-add-card', row));
+    if (cards.some((c, i) => now[i] !== c)) {
+        const focused = row.contains(document.activeElement) ? document.activeElement : null;
+        for (const c of cards) row.insertBefore(c, $('.cl-add-card', row));
+        if (focused) focused.focus({ preventScroll: true });      // moving a card never takes its focus away
+    }
     $('.cl-add-card', row).hidden = FX_TABLE.every(fxOn);
     drawGroupBar();
 }
@@ -134,7 +138,6 @@ function wireCardDrag(row) {
         const i = shown.indexOf(card.dataset.k);
         if (e.key === 'ArrowLeft' && i > 0) moveCard(card.dataset.k, shown[i - 1]);
         else if (e.key === 'ArrowRight' && i >= 0 && i < shown.length - 1) moveCard(card.dataset.k, shown[i + 2] || null);
-        e.target.focus();
     });
 }
 
