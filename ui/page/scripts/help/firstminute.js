@@ -64,14 +64,14 @@ function buildFirstMinute() {
         });
         return b;
     });
-    FM.box = el('div', { id: 'fmBox', class: 'fm-box' },
+    FM.box = el('div', { id: 'fmBox', class: 'fm-box realonly' },
         el('p', { class: 'fm-lead' }, 'Play your vocal in Logic, then start with one click:'),
         el('div', { class: 'fm-starters' }, starters),
         el('div', { class: 'fm-genres' }, el('p', {}, 'Or start a whole song with Verse and Chorus:'), el('div', { class: 'fm-row' }, genres)),
         el('p', { class: 'fm-more' }, 'Or pick an idea below. Takes, Song parts and Compare appear after your first pick.'));
     const close = el('button', { type: 'button', class: 'fm-close', 'aria-label': 'Close the tip' }, '✕');
     close.addEventListener('click', endHint);
-    FM.tip = el('div', { id: 'fmTip', class: 'fm-tip', role: 'status' },
+    FM.tip = el('div', { id: 'fmTip', class: 'fm-tip realonly', role: 'status' },
         el('span', { class: 'fm-step' }), el('span', { class: 'fm-text' }), close);
     const host = $('[data-first-minute]') || tabPane('Rack');
     host.prepend(FM.tip, FM.box);
