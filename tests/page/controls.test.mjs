@@ -173,7 +173,8 @@ test('select menus are drawn by the page: groups, disabled options, keys, change
 test('the preset menu is a page-drawn select too', async () => {
     const { page, close } = await readyPage();
     await page.click('#presetMenu');
-    assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('.selmenu > *')].map((n) => n.textContent)), ['Start', 'Init · Dry Vocal']);
+    const items = await page.evaluate(() => [...document.querySelectorAll('.selmenu > *')].map((n) => n.textContent));
+    assert.deepEqual(items.slice(0, 4), ['Start', 'Init · Dry Vocal', 'Level', 'Hot Vox']);
     const c = await centre(page, '#presetMenu');
     await page.mouse.click(c.x, c.y);
     assert.equal(await page.locator('.selmenu').count(), 0);

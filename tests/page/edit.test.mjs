@@ -243,7 +243,7 @@ test('FX and Mangle: "All off" is one undo step; the Mix chips; Roll asks the ra
     const { page, close } = await soundPage({ viewport: VIEW, sound: { dlyOn: 1, rvbOn: 1, distOn: 1, fxTarget: 0 } });
     await page.evaluate(() => {
         window.__rolls = [];
-        hook('roll', (scope) => window.__rolls.push(scope));
+        HOOKS.set('roll', [(scope) => window.__rolls.push(scope)]);    // in place of the randomizer
     });
     await onTab(page, 'FX');
     assert.equal(await page.isVisible('#pane-fx p.status'), false);

@@ -7,10 +7,11 @@ export const frame = (page) => page.clock.runFor(20);
 
 /**
  * A ready page whose "params" carried every parameter of the default sound (BASE) in Real voices,
- * with options.sound laid over it; the sent log is cleared.
+ * with options.sound laid over it; the sent log is cleared. The rack shows as tiles over one column,
+ * as in the Classic layout, unless options.storage names another layout.
  */
 export async function soundPage(options = {}) {
-    const opened = await readyPage(options);
+    const opened = await readyPage({ ...options, storage: { 'ostrel.layout': 'classic', ...options.storage } });
     const { page } = opened;
     const base = await page.evaluate(() => ({ ...BASE, root: 5, scale: 0, hBal: 1, engMode: 0 }));
     await emit(page, 'params', { ...base, ...options.sound });

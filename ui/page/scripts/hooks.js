@@ -10,6 +10,8 @@
 //   sections (v), uiMeta (text)   from "hello"       analysis, songStats, resized (payload)
 //   skin (s), layout (l), presetMenu   after each change
 //   roll (scope)     Roll FX ('space') or Roll modifiers ('mangle') pressed
+//   presetSaved (key, favourite)  a user preset was saved     presetSide (open)  show or hide the preset list
+//   ideaClick (k), takeClick (t), vview (view)   harmony idea, take or Ideas/Voices view chosen
 
 const HOOKS = new Map();
 

@@ -14,10 +14,14 @@ function start() {
     buildCardRacks();
     buildRack();
     initPresetMenu();
+    initFrame();
     // The editor's events.
     registerListeners();
+    // Help texts, the Clean layout machinery, eyes-off and the first minute.
+    initFrameLate();
     // The stored layout (not sent), the first view and the drawing loop.
-    setLayout(store.get('ostrel.layout') || 'clean', false);
+    const storedLayout = store.get('ostrel.layout');
+    setLayout(LAYOUTS.includes(storedLayout) ? storedLayout : 'clean', false);
     setSkin('dark', false);
     showTab('Rack');
     runHooks('gridDraw');
