@@ -2,6 +2,7 @@
 
 #include "dsp/FloatRing.h"
 #include "dsp/VocalFxParams.h"
+#include "dsp/lead/Os4.h"
 
 #include <array>
 #include <cstdint>
@@ -15,6 +16,7 @@ class VocalFX
 {
 public:
     static constexpr int numStages = 7;
+    using Os4 = lead::Os4;
 
     // Sizes every ring for the rate, then reset(). Not on the audio thread.
     void prepare (double newSampleRate);
@@ -78,6 +80,7 @@ public:
 
     // Drive.
     float driveLevel = 0.0f; // on/off ramp, the drive's tail
+    std::array<Os4, 2> driveUp, driveDown;
     std::array<double, 2> drivePrev{};
     bool drivePrimed = false;
     int crushCount = 0;
@@ -89,10 +92,13 @@ public:
     std::array<FloatRing, 6> combRings;
     std::array<float, 6> combDamp{};
 
+    // Sweep: state-variable filter integrator states, left then right.
+    std::array<float, 2> sweepBand{}, sweepLow{};
+
     // Glitch.
     struct GlitchState
     {
-        int slot = -1;
+        std::int64_t slot = -1;
         int length = 0;   // fragment length M
         int position = 0; // e
         int elapsed = 0;  // a
@@ -102,6 +108,7 @@ public:
     };
     FloatRing glitchL, glitchR;
     GlitchState glitchState;
+    int glitchHistory = 0; // samples written since the glitch last started, up to the ring's length
 
     // Tape stop.
     struct TapeState
@@ -166,6 +173,20 @@ private:
     void deriveChunkValues() noexcept;
     void deriveStageValues() noexcept;
 
+    // Whether a stage that last ran in chunk lastRun skipped a chunk since (it was off or the effects
+    // were idle), so that its history is stale; records the current chunk.
+    bool resumesAfterGap (std::uint64_t& lastRun) const noexcept;
+
+    // Tune stage parts, per sample.
+    void clearShifterHistory() noexcept;
+    void moveEngineWeights() noexcept;
+    void activateGrainShifter() noexcept;
+    void placeGrains (std::int64_t f) noexcept;
+    void placeGrain (std::int64_t f) noexcept;
+    double twoTapRatio (float pitch) noexcept;
+    void twoTapSample (double ratio, float latencyBlend, float& outL, float& outR) noexcept;
+    void startTapWindow (size_t tap, double ratio) noexcept;
+
     void tune (float* left, float* right, int n) noexcept;
     void ring (float* left, float* right, int n) noexcept;
     void drive (float* left, float* right, int n) noexcept;
@@ -174,7 +195,15 @@ private:
     void glitch (float* left, float* right, int n) noexcept;
     void tape (float* left, float* right, int n) noexcept;
 
+    void repairState() noexcept;
+
     int initialTapWindow = 2160;
+    float inKeyCoeff = 1.0f; // 10 ms follower of the two-tap shifter's in-key shift
+
+    // Chunks begun so far, and the chunk in which each stage with a history last ran.
+    std::uint64_t chunkSerial = 0;
+    std::uint64_t tuneLastRun = 0, sweepLastRun = 0, glitchLastRun = 0, tapeLastRun = 0;
+    std::array<std::uint64_t, 3> combLastRun{};
 };
 
 } // namespace ostrel
