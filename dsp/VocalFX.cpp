@@ -128,6 +128,7 @@ bool VocalFX::isIdleNow() const noexcept
 void VocalFX::beginChunk (int n) noexcept
 {
     ++chunkSerial;
+    tapTargetsPitch = noPitchKey;
     idle = idleMirror = isIdleNow();
 
     if (!playing && n > 0)

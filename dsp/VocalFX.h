@@ -200,6 +200,12 @@ private:
     int initialTapWindow = 2160;
     float inKeyCoeff = 1.0f; // 10 ms follower of the two-tap shifter's in-key shift
 
+    // The two-tap shifter's in-key shift and correction for the pitch (as bits) they were found for;
+    // the key and settings of a chunk may differ, so every chunk starts without one.
+    static constexpr std::uint32_t noPitchKey = 0xFFFFFFFFu; // a NaN, never a safe pitch
+    std::uint32_t tapTargetsPitch = noPitchKey;
+    float tapInKeyTarget = 0.0f, tapCorrectionTarget = 0.0f;
+
     // Chunks begun so far, and the chunk in which each stage with a history last ran.
     std::uint64_t chunkSerial = 0;
     std::uint64_t tuneLastRun = 0, sweepLastRun = 0, glitchLastRun = 0, tapeLastRun = 0;

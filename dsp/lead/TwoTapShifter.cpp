@@ -6,6 +6,7 @@
 #include "dsp/lead/LeadSignal.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -15,13 +16,24 @@ double VocalFX::twoTapRatio (float pitch) noexcept
 {
     const auto& p = *params;
     const auto shift = std::clamp (p.pitchSt, -24.0f, 24.0f);
-    const auto note = pitch > 60.0f ? (float) noteOf (pitch) : 0.0f;
+
+    // The pitch track holds each value for a whole analysis block: the key maths runs once per value.
+    if (const auto key = std::bit_cast<std::uint32_t> (pitch); key != tapTargetsPitch)
+    {
+        tapTargetsPitch = key;
+        if (pitch > 60.0f)
+        {
+            const auto note = (float) noteOf (pitch);
+            tapInKeyTarget = p.pitchInKey ? inKeyShift (note, shift, keyRoot, keyScale) : shift;
+            tapCorrectionTarget = tuneAmount > 0.0f ? correctionTo (note, keyRoot, keyScale) : 0.0f;
+        }
+    }
 
     auto ratio = shiftRatio;
     if (p.pitchInKey)
     {
         if (pitch > 60.0f)
-            smoothedShift += (inKeyShift (note, shift, keyRoot, keyScale) - smoothedShift) * inKeyCoeff;
+            smoothedShift += (tapInKeyTarget - smoothedShift) * inKeyCoeff;
         ratio = std::exp2 (smoothedShift / 12.0);
     }
     else
@@ -32,7 +44,7 @@ double VocalFX::twoTapRatio (float pitch) noexcept
     if (tuneAmount > 0.0f)
     {
         if (pitch > 60.0f)
-            tapCorrection += (correctionTo (note, keyRoot, keyScale) - tapCorrection) * retuneCoeff;
+            tapCorrection += (tapCorrectionTarget - tapCorrection) * retuneCoeff;
         ratio *= std::exp2 (tapCorrection * tuneAmount / 12.0);
     }
     return ratio;
