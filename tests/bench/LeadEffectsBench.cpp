@@ -1,14 +1,13 @@
 // Lead effect stages: cost of each per second of 48 kHz audio (the rtf counter), in 256-sample blocks
 // with the per-chunk set-up, on a sung-like tone with its pitch track.
 #include "dsp/VocalFX.h"
+#include "tests/support/SignalTools.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
-#include <numbers>
 #include <vector>
 
 namespace
@@ -32,18 +31,11 @@ void leadStage (benchmark::State& state, int stage, const Settings& settings)
     // Two seconds of a 220 Hz harmonic tone with a 5 Hz vibrato; its pitch track, like the engine's,
     // holds one value per 256-sample analysis block.
     const int length = 2 * (int) kRate;
-    std::vector<float> voice ((size_t) length), pitch ((size_t) length);
-    double phase = 0.0;
-    for (int i = 0; i < length; ++i)
-    {
-        const auto f = 220.0 * std::exp2 (0.3 / 12.0 * std::sin (2.0 * std::numbers::pi * 5.0 * i / kRate));
-        phase += f / kRate;
-        double sum = 0.0;
-        for (int h = 1; h <= 12; ++h)
-            sum += std::sin (2.0 * std::numbers::pi * h * phase) / h;
-        voice[(size_t) i] = 0.4f * (float) sum;
-        pitch[(size_t) i] = i % 256 == 0 ? (float) f : pitch[(size_t) i - 1];
-    }
+    const auto hz = ostrel::test::vibratoPitch (220.0, length, kRate);
+    const auto voice = ostrel::test::harmonicToneAlong (hz, kRate);
+    std::vector<float> pitch ((size_t) length);
+    for (size_t i = 0; i < pitch.size(); ++i)
+        pitch[i] = hz[i - i % 256];
 
     std::vector<float> left ((size_t) kBlock), right ((size_t) kBlock);
     int position = 0;

@@ -21,6 +21,32 @@ inline std::vector<float> harmonicTone (double f0, int samples, double sampleRat
     return tone;
 }
 
+// The same tone following a pitch curve (Hz per sample), phase-continuous.
+inline std::vector<float> harmonicToneAlong (const std::vector<float>& hz, double sampleRate, float amplitude = 0.4f)
+{
+    std::vector<float> tone (hz.size());
+    double phase = 0.0;
+    for (size_t i = 0; i < hz.size(); ++i)
+    {
+        phase += hz[i] / sampleRate;
+        double sum = 0.0;
+        for (int h = 1; h <= 12; ++h)
+            sum += std::sin (2.0 * std::numbers::pi * h * phase) / h;
+        tone[i] = amplitude * (float) sum;
+    }
+    return tone;
+}
+
+// A sung-like pitch curve: f0 with a 5 Hz vibrato of 0.3 semitones either way.
+inline std::vector<float> vibratoPitch (double f0, int samples, double sampleRate)
+{
+    std::vector<float> hz ((size_t) samples);
+    for (int i = 0; i < samples; ++i)
+        hz[(size_t) i] =
+            (float) (f0 * std::exp2 (0.3 / 12.0 * std::sin (2.0 * std::numbers::pi * 5.0 * i / sampleRate)));
+    return hz;
+}
+
 inline double rms (const float* x, int n)
 {
     double sum = 0.0;

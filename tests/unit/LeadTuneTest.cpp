@@ -142,20 +142,10 @@ struct SungNotes
 
     SungNotes (double firstNote, double secondNote, double secondFrom, double seconds)
     {
-        const auto n = (size_t) (seconds * kRate);
-        tone.resize (n);
-        pitch.resize (n);
-        double phase = 0.0;
-        for (size_t i = 0; i < n; ++i)
-        {
-            const auto hz = hzOf ((double) i < secondFrom * kRate ? firstNote : secondNote);
-            phase += hz / kRate;
-            double sum = 0.0;
-            for (int h = 1; h <= 12; ++h)
-                sum += std::sin (2.0 * std::numbers::pi * h * phase) / h;
-            tone[i] = 0.4f * (float) sum;
-            pitch[i] = (float) hz;
-        }
+        pitch.resize ((size_t) (seconds * kRate));
+        for (size_t i = 0; i < pitch.size(); ++i)
+            pitch[i] = (float) hzOf ((double) i < secondFrom * kRate ? firstNote : secondNote);
+        tone = ostrel::test::harmonicToneAlong (pitch, kRate);
     }
 };
 
