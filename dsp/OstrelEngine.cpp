@@ -59,6 +59,7 @@ void OstrelEngine::prepare (double newSampleRate)
     sampleRate = newSampleRate > 0.0 && std::isfinite (newSampleRate) ? newSampleRate : kDefaultRate;
 
     voiceDelay.prepare (sampleRate);
+    analysis.prepare (sampleRate);
 
     const auto envelopeRingLength = (size_t) std::ceil (0.375 * sampleRate) + 4;
     for (auto& band : bands)
@@ -78,8 +79,7 @@ void OstrelEngine::reset()
     voiceActive.fill (false);
     outputStage.reset();
 
-    blockCounter = 0;
-    blockPitch = 0.0f;
+    analysis.reset();
     clarity.store (-1.0f);
     voiceDelay.clear();
 
@@ -134,21 +134,15 @@ void OstrelEngine::process (const float* voiceL, const float* voiceR, const floa
         const auto voice = voiceR != nullptr ? 0.5f * (voiceLeft + finiteOrZero (voiceR[i])) : voiceLeft;
         const auto song = hasSong ? 0.5f * (finiteOrZero (songL[i]) + finiteOrZero (songR[i])) : 0.0f;
 
-        const auto delayedVoice = frontEnd (voice, song);
-
-        if (++blockCounter >= blockLength)
-        {
-            blockCounter = 0;
+        const auto delayedVoice = frontEnd (voice);
+        // The undelayed voice feeds the pitch tracker's feature filters and decimation; every 256th
+        // sample completes an analysis block.
+        if (analysis.pitch.pushSample (voice))
             analysisBlock (params);
-        }
 
-        analysisRings (voice, song);
-
-        if (++hopCounter >= hopLength)
-        {
-            hopCounter = 0;
-            analysisHop (params);
-        }
+        // Stage 3.3: voice and song rings and the song power follower.
+        if (analysis.spectral.pushSample (voice, song))
+            analysisHop (params, hasSong);
 
         float left = 0.0f, right = 0.0f;
         synthesise (delayedVoice, params, left, right);
@@ -190,41 +184,91 @@ void OstrelEngine::beginCall (const Transport& transport)
     callConstants.k350ms = onePole (0.35, sampleRate);
     callConstants.beatsPerSample = used::tempo (transport) / 60.0 / sampleRate;
 
-    const bool hostPosition = transport.playing && std::isfinite (transport.ppq);
-    position = hostPosition ? transport.ppq : beatClock;
+    hostPlaying = transport.playing && std::isfinite (transport.ppq);
+    position = hostPlaying ? transport.ppq : beatClock;
     peakIn = peakOut = 0.0f;
 }
 
 // Stage 3.1: the voice enters the delay that separates analysis from synthesis.
-float OstrelEngine::frontEnd (float voice, float)
+float OstrelEngine::frontEnd (float voice)
 {
     return voiceDelay.push (voice);
 }
 
 // Stage 3.2, every 256 samples: pitch block, sound classes, quick analysis and song recording.
-void OstrelEngine::analysisBlock (const EngineParams&) {}
+void OstrelEngine::analysisBlock (const EngineParams& params)
+{
+    const int stateBefore = learnState.load();
+    analysis.runBlock (learnRequest.exchange (false), stateBefore, std::span<const float, numLanes> (params.sens),
+                       {songStats, songBar, songRec.load(), hostPlaying ? position : -1.0, beatsPerBarUse});
 
-// Stage 3.3: voice and song rings and the song power follower.
-void OstrelEngine::analysisRings (float, float) {}
+    heldPitchHz.store (analysis.pitch.heldPitchHz);
+    pitchConf.store (analysis.pitch.pitchConf);
+    for (size_t lane = 0; lane < (size_t) numLanes; ++lane)
+        classProb[lane].store (analysis.classes.smoothed[lane]);
 
-// Stage 3.4, every 2048 samples: spectra, chroma, key and chord.
-void OstrelEngine::analysisHop (const EngineParams&) {}
+    const auto& quick = analysis.quick;
+    if (quick.state == QuickAnalysis::running || quick.state != stateBefore)
+        learnProgress.store (quick.progress);
+    if (quick.state == stateBefore)
+        return;
+    if (quick.state == QuickAnalysis::done)
+    {
+        const auto& r = quick.result;
+        learnResult.vowel.store (r.vowel);
+        learnResult.cons.store (r.cons);
+        learnResult.sib.store (r.sib);
+        learnResult.levelDb.store (r.levelDb);
+        learnResult.hf.store (r.hf);
+        learnResult.keyRoot.store (r.keyRoot);
+        learnResult.keyMinor.store (r.keyMinor);
+        learnResult.keyConf.store (r.keyConf);
+    }
+    learnState.store (quick.state);
+}
+
+// Stage 3.4, every 2048 samples: spectra, chroma, clarity, key and chord, then their publication.
+void OstrelEngine::analysisHop (const EngineParams& params, bool hasSong)
+{
+    analysis.runHop (hasSong, keyRelearn.exchange (false), params.keyHold, params.follow);
+
+    const auto& spectral = analysis.spectral;
+    songPresent.store (spectral.songPresent);
+    for (size_t b = 0; b < (size_t) numSpectrumBands; ++b)
+    {
+        specIn[b].store (spectral.specIn[b]);
+        specOut[b].store (spectral.specOut[b]);
+    }
+    clarity.store (spectral.clarity);
+
+    const auto& key = analysis.key;
+    provRoot.store (key.provRoot);
+    provMinor.store (key.provMinor);
+    keyRoot.store (key.keyRoot);
+    keyMinor.store (key.keyMinor);
+    keyConf.store (key.keyConf);
+    keyState.store (key.keyState);
+    keyCand.store (key.keyCand);
+
+    const auto& chords = analysis.chords;
+    chordRoot.store (spectral.songPresent ? chords.root : -1);
+    chordType.store (chords.type);
+    chordConf.store (chords.confidence);
+}
 
 // Stage 3.5: lane weights, carriers, harmony notes, band gains and the band synthesis.
 void OstrelEngine::synthesise (float, const EngineParams&, float& outL, float& outR)
 {
+    analysis.classes.followLanes();
     outL = 0.0f;
     outR = 0.0f;
 }
-
-// Stage 3.6 (part): the engine's own output enters its analysis ring.
-void OstrelEngine::outputRing (float) {}
 
 // Stage 3.6: per-sample outputs, peaks, the output ring and the beat position.
 void OstrelEngine::sampleTail (int s, float delayedVoice, float outL, float outR, float* pitchOut, float* voiceShiftOut)
 {
     if (pitchOut != nullptr)
-        pitchOut[(size_t) s] = blockPitch;
+        pitchOut[(size_t) s] = analysis.pitch.blockPitch;
 
     if (voiceShiftOut != nullptr)
     {
@@ -235,7 +279,7 @@ void OstrelEngine::sampleTail (int s, float delayedVoice, float outL, float outR
 
     peakIn = std::max (peakIn, std::abs (delayedVoice));
     peakOut = std::max (peakOut, std::max (std::abs (outL), std::abs (outR)));
-    outputRing (0.5f * (outL + outR));
+    analysis.spectral.pushOutput (0.5f * (outL + outR));
     position += callConstants.beatsPerSample;
 }
 

@@ -5,6 +5,7 @@
 #include "dsp/EngineParams.h"
 #include "dsp/LaneSampleSlots.h"
 #include "dsp/VoiceDelay.h"
+#include "dsp/analysis/VoiceAnalysis.h"
 
 #include <array>
 #include <atomic>
@@ -25,9 +26,9 @@ public:
     static constexpr int numLanes = EngineParams::numLanes;
     static constexpr int numVoices = EngineParams::numVoices;
     static constexpr int numMidiKeys = 8;
-    static constexpr int maxSongBars = 512;
-    static constexpr int blockLength = 256; // pitch, sound classes, quick analysis, song recording
-    static constexpr int hopLength = 2048;  // spectra, chroma, key, chord, clarity
+    static constexpr int maxSongBars = SongStats::kBars;
+    static constexpr int blockLength = PitchTracker::kBlockSize; // pitch, sound classes, quick analysis, song recording
+    static constexpr int hopLength = SpectralAnalysis::kHopSize; // spectra, chroma, key, chord, clarity
 
     using LaneSample = ostrel::LaneSample;
 
@@ -128,16 +129,14 @@ public:
         std::atomic<float> keyConf { 0.0f };
     } learnResult;
 
-    // 6. Song recording: per-bar sums
+    // 6. Song recording: per-bar sums (frames, vowel, cons, sib, rms)
     std::atomic<int> songBar { -1 }; // last bar written
-    struct SongStats
-    {
-        std::array<std::atomic<float>, maxSongBars> frames {}, vowel {}, cons {}, sib {}, rms {};
-    } songStats;
+    SongStats songStats;
 
     // 7. Internal state, audio thread only (the lane-sample slots also take message-thread calls).
     double sampleRate = 48000.0;
     VoiceDelay voiceDelay;
+    VoiceAnalysis analysis; // pitch, sound classes, spectra, key, chords, quick analysis
     LaneSampleSlots laneSamples;
     std::array<MidiKey, numMidiKeys> midiKeys {};
     std::array<EngineBand, maxBands> bands {};
@@ -153,20 +152,14 @@ public:
         double beatsPerSample = 0.0;
     } callConstants;
 
-    int blockCounter = 0;
-    int hopCounter = 0;
-    float blockPitch = 0.0f; // pitch of the current analysis block, 0 when none
-
 private:
     // Stages of one process() call, in order.
     void controlUpdate (const EngineParams&, const Transport&);
     void beginCall (const Transport&);
-    float frontEnd (float voice, float song);
+    float frontEnd (float voice);
     void analysisBlock (const EngineParams&);
-    void analysisRings (float voice, float song);
-    void analysisHop (const EngineParams&);
+    void analysisHop (const EngineParams&, bool hasSong);
     void synthesise (float delayedVoice, const EngineParams&, float& outL, float& outR);
-    void outputRing (float output);
     void sampleTail (int s, float delayedVoice, float outL, float outR, float* pitchOut, float* voiceShiftOut);
     void endOfCall (const Transport&);
 
@@ -175,6 +168,7 @@ private:
     bool prepared = false;
     double beatClock = 0.0; // free-running beats while the host is stopped
     double position = 0.0;  // beat position of the sample being processed
+    bool hostPlaying = false;
     float peakIn = 0.0f, peakOut = 0.0f;
 
     OstrelEngine (const OstrelEngine&) = delete;

@@ -1,0 +1,64 @@
+#include "tests/support/LocalHttpsServer.h"
+
+#include "tests/support/CurlTestTrust.h"
+
+namespace ostrel::test
+{
+namespace
+{
+int readPort (juce::ChildProcess& p)
+{
+    juce::String line;
+    char c = 0;
+    while (p.readProcessOutput (&c, 1) == 1 && c != '\n')
+        line << c;
+    return line.getIntValue();
+}
+} // namespace
+
+LocalHttpsServer::LocalHttpsServer()
+{
+    root().createDirectory();
+    const auto cert = folder.path.getChildFile ("cert.pem");
+    const auto key = folder.path.getChildFile ("key.pem");
+    const int made = runProgram ({ "openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256",
+                                   "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                                   "subjectAltName=IP:127.0.0.1,DNS:localhost", "-keyout", key.getFullPathName(),
+                                   "-out", cert.getFullPathName() });
+    if (made != 0)
+        return;
+
+    const auto script = juce::File (OSTREL_TEST_SUPPORT_DIR).getChildFile ("https_test_server.py");
+    if (! process.start ({ "python3", script.getFullPathName(), "--root", root().getFullPathName(), "--cert",
+                           cert.getFullPathName(), "--key", key.getFullPathName(), "--log",
+                           folder.path.getChildFile ("requests.log").getFullPathName() },
+                         juce::ChildProcess::wantStdOut))
+        return;
+
+    port = readPort (process);
+    trustOnlyCertificateForTests (cert);
+}
+
+LocalHttpsServer::~LocalHttpsServer()
+{
+    if (process.isRunning())
+    {
+        process.kill();
+        process.waitForProcessToFinish (2000);
+    }
+}
+
+juce::String LocalHttpsServer::url (const juce::String& mode, const juce::String& name) const
+{
+    return "https://127.0.0.1:" + juce::String (port) + "/" + mode + "/" + name;
+}
+
+std::vector<juce::var> LocalHttpsServer::requests() const
+{
+    std::vector<juce::var> found;
+    for (const auto& line : juce::StringArray::fromLines (folder.path.getChildFile ("requests.log").loadFileAsString()))
+        if (line.isNotEmpty())
+            found.push_back (juce::JSON::parse (line));
+    return found;
+}
+} // namespace ostrel::test

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "update/Updater.h"
+
+namespace tarnwick
+{
+// One install of the last answer's package, run on an update pool thread: claim the package, download
+// it (or reuse a verified copy), check its size and SHA-256, fetch its signature, verify it and open it.
+// Its single result event is delivered at the very end, after every file and lock is released.
+struct InstallJob
+{
+    std::shared_ptr<Updater::Core> core;
+    Updater* updater = nullptr; // only to address events
+    UpdateInfo info;
+    juce::File downloadFolder;
+    std::function<bool (const juce::File&, juce::String&)> verifyInstaller;
+    std::function<bool (const juce::File&)> openInstaller;
+
+    void run();
+
+    // Largest package accepted (400 MiB).
+    static constexpr juce::int64 maxPackageBytes = 419'430'400;
+    // Largest signature accepted.
+    static constexpr juce::int64 maxSignatureBytes = 65'536;
+};
+} // namespace tarnwick
