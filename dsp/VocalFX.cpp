@@ -92,6 +92,7 @@ void VocalFX::reset() noexcept
     glitchState = {};
     glitchHistory = 0;
     tapeState = {};
+    startSettled = true;
 
     // Every history was just cleared: no stage needs to clear it again when it next runs.
     tuneLastRun = sweepLastRun = glitchLastRun = tapeLastRun = chunkSerial;
@@ -145,7 +146,20 @@ void VocalFX::beginChunk (int n) noexcept
     {
         deriveChunkValues();
         deriveStageValues();
+        if (startSettled)
+            settleTuneWeights();
     }
+    startSettled = false;
+}
+
+// Nothing has come out since the reset, so nothing needs a crossfade: the tune stage starts in the
+// chunk's mode and latency, and its output is in step with the reported latency from the first sample.
+void VocalFX::settleTuneWeights() noexcept
+{
+    dryWeight = shifterMode == 0 ? 1.0f : 0.0f;
+    tapWeight = shifterMode == 1 ? 1.0f : 0.0f;
+    grainMix = shifterMode == 2 ? 1.0f : 0.0f;
+    latencyMix = params->fixedLat ? 1.0f : 0.0f;
 }
 
 void VocalFX::deriveChunkValues() noexcept

@@ -26,6 +26,12 @@ public:
 
     // Lead pitch-shifter latency in samples at the prepared rate.
     static int shifterLatencyFor (double sampleRate);
+    // Whether the tune stage's output is late by shifterLatency: with the fixed latency, or with the
+    // grain shifter (pitch on, formants kept).
+    static constexpr bool delaysByShifterLatency (bool fixedLat, bool pitchOn, bool pitchKeep) noexcept
+    {
+        return fixedLat || (pitchOn && pitchKeep);
+    }
     // Length of each grain-shifter ring at the rate.
     static int grainRingSizeFor (double sampleRate);
 
@@ -196,9 +202,11 @@ private:
     void tape (float* left, float* right, int n) noexcept;
 
     void repairState() noexcept;
+    void settleTuneWeights() noexcept;
 
     int initialTapWindow = 2160;
-    float inKeyCoeff = 1.0f; // 10 ms follower of the two-tap shifter's in-key shift
+    bool startSettled = true; // the first chunk after a reset
+    float inKeyCoeff = 1.0f;  // 10 ms follower of the two-tap shifter's in-key shift
 
     // The two-tap shifter's in-key shift and correction for the pitch (as bits) they were found for;
     // the key and settings of a chunk may differ, so every chunk starts without one.

@@ -298,10 +298,12 @@ TEST (TuneStage, FixedLatencyDelaysTheLeadByExactlyTheShifterLatency)
 
             const auto latency = lead.fx.shifterLatency;
             ASSERT_EQ (latency, ostrel::VocalFX::shifterLatencyFor (rate));
+            // From the first sample on: nothing comes out early while the stage settles after its reset.
             float worst = 0.0f;
-            for (auto i = (size_t) (0.05 * rate); i < x.size(); ++i)
-                worst = std::max (worst, std::abs (y[i] - x[i - (size_t) latency]));
+            for (size_t i = 0; i < x.size(); ++i)
+                worst = std::max (worst, std::abs (y[i] - (i < (size_t) latency ? 0.0f : x[i - (size_t) latency])));
             EXPECT_LT (worst, grain ? 1.0e-5f : 1.0e-7f) << rate << (grain ? " grain" : " fixed");
+            EXPECT_TRUE (ostrel::VocalFX::delaysByShifterLatency (!grain, grain, grain));
         }
     }
 
