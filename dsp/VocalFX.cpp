@@ -1,7 +1,11 @@
 #include "dsp/VocalFX.h"
 
+#include "dsp/DspMath.h"
+#include "dsp/lead/LeadSignal.h"
+
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace ostrel
 {
@@ -29,6 +33,7 @@ void VocalFX::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
     initialTapWindow = std::max (256, (int) (0.045 * newSampleRate));
+    inKeyCoeff = (float) onePole (0.01, newSampleRate);
 
     tapRingL.resize ((int) (0.5 * newSampleRate));
     tapRingR.resize ((int) (0.5 * newSampleRate));
@@ -58,8 +63,12 @@ void VocalFX::reset() noexcept
     for (auto& comb : combRings)
         comb.clear();
     combDamp.fill (0.0f);
+    sweepBand.fill (0.0f);
+    sweepLow.fill (0.0f);
 
     driveLevel = 0.0f;
+    for (auto* resampler : {&driveUp[0], &driveUp[1], &driveDown[0], &driveDown[1]})
+        resampler->fill (0.0f);
     drivePrev.fill (0.0);
     drivePrimed = false;
     crushCount = 0;
@@ -81,7 +90,20 @@ void VocalFX::reset() noexcept
     ringPhase = 0.0;
 
     glitchState = {};
+    glitchHistory = 0;
     tapeState = {};
+    startSettled = true;
+
+    // Every history was just cleared: no stage needs to clear it again when it next runs.
+    tuneLastRun = sweepLastRun = glitchLastRun = tapeLastRun = chunkSerial;
+    combLastRun.fill (chunkSerial);
+}
+
+bool VocalFX::resumesAfterGap (std::uint64_t& lastRun) const noexcept
+{
+    const auto gap = lastRun + 1 < chunkSerial;
+    lastRun = chunkSerial;
+    return gap;
 }
 
 void VocalFX::setTransport (double hostBpm, double hostBeat, int barBeats, bool hostPlaying) noexcept
@@ -106,6 +128,8 @@ bool VocalFX::isIdleNow() const noexcept
 
 void VocalFX::beginChunk (int n) noexcept
 {
+    ++chunkSerial;
+    tapTargetsPitch = noPitchKey;
     idle = idleMirror = isIdleNow();
 
     if (!playing && n > 0)
@@ -122,7 +146,20 @@ void VocalFX::beginChunk (int n) noexcept
     {
         deriveChunkValues();
         deriveStageValues();
+        if (startSettled)
+            settleTuneWeights();
     }
+    startSettled = false;
+}
+
+// Nothing has come out since the reset, so nothing needs a crossfade: the tune stage starts in the
+// chunk's mode and latency, and its output is in step with the reported latency from the first sample.
+void VocalFX::settleTuneWeights() noexcept
+{
+    dryWeight = shifterMode == 0 ? 1.0f : 0.0f;
+    tapWeight = shifterMode == 1 ? 1.0f : 0.0f;
+    grainMix = shifterMode == 2 ? 1.0f : 0.0f;
+    latencyMix = params->fixedLat ? 1.0f : 0.0f;
 }
 
 void VocalFX::deriveChunkValues() noexcept
@@ -197,14 +234,36 @@ void VocalFX::stage (int index, float* left, float* right, int n) noexcept
     if (index < 0 || index >= numStages || n < 1 || params == nullptr)
         return;
     (this->*stages[(size_t) index]) (left, right, n);
+    repairState();
 }
 
-// The effects themselves are not built yet: each stage leaves the buffer as it is.
-void VocalFX::tune (float*, float*, int) noexcept {}
-void VocalFX::ring (float*, float*, int) noexcept {}
-void VocalFX::drive (float*, float*, int) noexcept {}
-void VocalFX::metal (float*, float*, int) noexcept {}
-void VocalFX::sweep (float*, float*, int) noexcept {}
-void VocalFX::glitch (float*, float*, int) noexcept {}
-void VocalFX::tape (float*, float*, int) noexcept {}
+// The recursive states and running values of every stage: a non-finite one returns to its rest value.
+void VocalFX::repairState() noexcept
+{
+    using lead::repairIfNonFinite;
+    const auto now = (double) sampleCounter;
+    repairIfNonFinite (synthMark, now);
+    repairIfNonFinite (analysisMark, now - shifterLatency);
+    repairIfNonFinite (grainHalf, 0.0);
+    for (auto* value : {&grainCorrection, &tapCorrection, &smoothedShift, &ringSmoothHz, &driveInLevel, &driveOutLevel})
+        repairIfNonFinite (*value, 0.0f);
+    repairIfNonFinite (driveMatch, 1.0f);
+    for (size_t tap = 0; tap < 2; ++tap)
+    {
+        repairIfNonFinite (tapDelay[tap], 1.0);
+        repairIfNonFinite (tapWindow[tap], (double) initialTapWindow);
+        repairIfNonFinite (tapPhase[tap], 0.0);
+        repairIfNonFinite (drivePrev[tap], 0.0);
+        repairIfNonFinite (crushHeld[tap], 0.0f);
+        repairIfNonFinite (sweepBand[tap], 0.0f);
+        repairIfNonFinite (sweepLow[tap], 0.0f);
+        driveUp[tap].repair();
+        driveDown[tap].repair();
+    }
+    for (auto& state : combDamp)
+        repairIfNonFinite (state, 0.0f);
+    if (!std::isfinite (ringPhase) || ringPhase < 0.0 || ringPhase > 2.0 * std::numbers::pi)
+        ringPhase = 0.0;
+    repairIfNonFinite (tapeState.offset, 0.0);
+}
 } // namespace ostrel

@@ -2,6 +2,7 @@
 
 #include "dsp/FloatRing.h"
 #include "dsp/VocalFxParams.h"
+#include "dsp/lead/Os4.h"
 
 #include <array>
 #include <cstdint>
@@ -15,6 +16,7 @@ class VocalFX
 {
 public:
     static constexpr int numStages = 7;
+    using Os4 = lead::Os4;
 
     // Sizes every ring for the rate, then reset(). Not on the audio thread.
     void prepare (double newSampleRate);
@@ -24,6 +26,12 @@ public:
 
     // Lead pitch-shifter latency in samples at the prepared rate.
     static int shifterLatencyFor (double sampleRate);
+    // Whether the tune stage's output is late by shifterLatency: with the fixed latency, or with the
+    // grain shifter (pitch on, formants kept).
+    static constexpr bool delaysByShifterLatency (bool fixedLat, bool pitchOn, bool pitchKeep) noexcept
+    {
+        return fixedLat || (pitchOn && pitchKeep);
+    }
     // Length of each grain-shifter ring at the rate.
     static int grainRingSizeFor (double sampleRate);
 
@@ -78,6 +86,7 @@ public:
 
     // Drive.
     float driveLevel = 0.0f; // on/off ramp, the drive's tail
+    std::array<Os4, 2> driveUp, driveDown;
     std::array<double, 2> drivePrev{};
     bool drivePrimed = false;
     int crushCount = 0;
@@ -89,10 +98,13 @@ public:
     std::array<FloatRing, 6> combRings;
     std::array<float, 6> combDamp{};
 
+    // Sweep: state-variable filter integrator states, left then right.
+    std::array<float, 2> sweepBand{}, sweepLow{};
+
     // Glitch.
     struct GlitchState
     {
-        int slot = -1;
+        std::int64_t slot = -1;
         int length = 0;   // fragment length M
         int position = 0; // e
         int elapsed = 0;  // a
@@ -102,6 +114,7 @@ public:
     };
     FloatRing glitchL, glitchR;
     GlitchState glitchState;
+    int glitchHistory = 0; // samples written since the glitch last started, up to the ring's length
 
     // Tape stop.
     struct TapeState
@@ -166,6 +179,20 @@ private:
     void deriveChunkValues() noexcept;
     void deriveStageValues() noexcept;
 
+    // Whether a stage that last ran in chunk lastRun skipped a chunk since (it was off or the effects
+    // were idle), so that its history is stale; records the current chunk.
+    bool resumesAfterGap (std::uint64_t& lastRun) const noexcept;
+
+    // Tune stage parts, per sample.
+    void clearShifterHistory() noexcept;
+    void moveEngineWeights() noexcept;
+    void activateGrainShifter() noexcept;
+    void placeGrains (std::int64_t f) noexcept;
+    void placeGrain (std::int64_t f) noexcept;
+    double twoTapRatio (float pitch) noexcept;
+    void twoTapSample (double ratio, float latencyBlend, float& outL, float& outR) noexcept;
+    void startTapWindow (size_t tap, double ratio) noexcept;
+
     void tune (float* left, float* right, int n) noexcept;
     void ring (float* left, float* right, int n) noexcept;
     void drive (float* left, float* right, int n) noexcept;
@@ -174,7 +201,23 @@ private:
     void glitch (float* left, float* right, int n) noexcept;
     void tape (float* left, float* right, int n) noexcept;
 
+    void repairState() noexcept;
+    void settleTuneWeights() noexcept;
+
     int initialTapWindow = 2160;
+    bool startSettled = true; // the first chunk after a reset
+    float inKeyCoeff = 1.0f;  // 10 ms follower of the two-tap shifter's in-key shift
+
+    // The two-tap shifter's in-key shift and correction for the pitch (as bits) they were found for;
+    // the key and settings of a chunk may differ, so every chunk starts without one.
+    static constexpr std::uint32_t noPitchKey = 0xFFFFFFFFu; // a NaN, never a safe pitch
+    std::uint32_t tapTargetsPitch = noPitchKey;
+    float tapInKeyTarget = 0.0f, tapCorrectionTarget = 0.0f;
+
+    // Chunks begun so far, and the chunk in which each stage with a history last ran.
+    std::uint64_t chunkSerial = 0;
+    std::uint64_t tuneLastRun = 0, sweepLastRun = 0, glitchLastRun = 0, tapeLastRun = 0;
+    std::array<std::uint64_t, 3> combLastRun{};
 };
 
 } // namespace ostrel

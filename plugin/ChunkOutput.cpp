@@ -190,9 +190,6 @@ void OstrelProcessor::prepareLeadEffects (int n, float heldPitch, const ostrel::
     vocalFx.keyScale = key.scale;
     vocalFx.setTransport (transport.bpm, transport.ppq, transport.beatsPerBar, transport.playing);
     vocalFx.beginChunk (n);
-
-    leadLatencyDelay.setDelayed (
-        shifterLatencyApplies (leadFxRecord.fixedLat, leadFxRecord.pitchOn, leadFxRecord.pitchKeep));
 }
 
 // An idle chunk would come out as its dry input delayed by the reported latency, so it outputs just that.
@@ -202,7 +199,7 @@ bool OstrelProcessor::chunkIsIdle (int n, bool settledAtStart, bool wetSolo, boo
 {
     return n > 0 && settledAtStart && modeMix <= 0.0f && ! wetSolo && alignMix >= 1.0f && chainFadeGain >= 1.0f
            && naturalHarmony.isIdle() && spaceLead.idle && spaceHarmony.idle && vocalFx.idle
-           && leadLatencyDelay.isUndelayed() && ! outGainSmooth.isSmoothing()
+           && ! outGainSmooth.isSmoothing()
            && juce::exactlyEqual (outGainSmooth.getTargetValue(), 1.0f)
            && reportedLatency.load() == engineLatency() + currentFxLatency() && juce::exactlyEqual (eoGain, 1.0)
            && juce::exactlyEqual (soloGain, 1.0)

@@ -18,8 +18,6 @@ void OstrelProcessor::runChain (float* left, float* right, int n, bool lead, ost
             case Kind::leadStage:
                 if (! vocalFx.idle)
                     vocalFx.stage (step.stage, left, right, n);
-                if (step.stage == 0)
-                    leadLatencyDelay.process (left, right, n);
                 break;
             case Kind::spaceStage:
                 space.stage (step.stage, left, right, n);

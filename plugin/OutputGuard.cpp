@@ -77,7 +77,6 @@ void OstrelProcessor::guardOutput (juce::AudioBuffer<float>& chunk, int n) noexc
         naturalHarmony.reset();
         spaceLead.reset();
         spaceHarmony.reset();
-        leadLatencyDelay.reset();
         for (int ch = 0; ch < outputs; ++ch)
             chunk.clear (ch, 0, n);
         return;

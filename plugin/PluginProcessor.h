@@ -10,7 +10,6 @@
 #include "plugin/ChainOrder.h"
 #include "plugin/EffectParamSources.h"
 #include "plugin/EngineParamSources.h"
-#include "plugin/LeadLatencyDelay.h"
 #include "plugin/PathParameters.h"
 #include "plugin/SectionOverrides.h"
 #include "plugin/SongMap.h"
@@ -200,7 +199,6 @@ public:
     int eoCount = 0;
     ChainRecords chainRecords;         // this chunk's space-chain settings
     ostrel::VocalFxParams leadFxRecord; // this chunk's lead-effect settings
-    LeadLatencyDelay leadLatencyDelay;
 
     // Published meters
     std::atomic<float> ceilDb { 0.0f };

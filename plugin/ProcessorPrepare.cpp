@@ -37,9 +37,9 @@ int OstrelProcessor::currentFxLatency() const noexcept
     const bool fixed = pathParams.fixedLat.isOn();
     const bool realVoices = pathParams.engMode.get() < 0.5f;
 
-    const auto lead = shifterLatencyApplies (fixed, pathParams.pitchOn.isOn(), pathParams.pitchKeep.isOn())
-                          ? ostrel::VocalFX::shifterLatencyFor (rate)
-                          : 0;
+    const auto leadDelayed =
+        ostrel::VocalFX::delaysByShifterLatency (fixed, pathParams.pitchOn.isOn(), pathParams.pitchKeep.isOn());
+    const auto lead = leadDelayed ? ostrel::VocalFX::shifterLatencyFor (rate) : 0;
     const auto harmony = realVoices || fixed ? ostrel::NaturalHarmony::latencyFor (rate) : 0;
     return lead + harmony;
 }
@@ -72,8 +72,6 @@ void OstrelProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
     naturalHarmony.prepare (rate);
     spaceLead.prepare (rate, chunkSize);
     spaceHarmony.prepare (rate, chunkSize);
-    leadLatencyDelay.prepare (
-        rate, shifterLatencyApplies (pathParams.fixedLat.isOn(), pathParams.pitchOn.isOn(), pathParams.pitchKeep.isOn()));
     harmonyL.assign (chunk, 0.0f);
     harmonyR.assign (chunk, 0.0f);
 

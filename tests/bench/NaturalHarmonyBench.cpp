@@ -5,9 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include <cmath>
 #include <limits>
-#include <numbers>
 #include <vector>
 
 namespace
@@ -30,21 +28,13 @@ void naturalHarmony (benchmark::State& state)
 
     // Two seconds of a sung-like tone: a harmonic voice with a 5 Hz vibrato and its pitch track.
     const int length = 2 * (int) kRate;
-    std::vector<float> voice ((size_t) length), pitch ((size_t) length), shifts (8 * (size_t) length);
+    const auto pitch = ostrel::test::vibratoPitch (220.0, length, kRate);
+    const auto voice = ostrel::test::harmonicToneAlong (pitch, kRate);
+    std::vector<float> shifts (8 * (size_t) length);
     constexpr float intervals[]{4, 7, -12, 12, -5, 3, 9, -8};
-    double phase = 0.0;
-    for (int i = 0; i < length; ++i)
-    {
-        const auto f = 220.0 * std::exp2 (0.3 / 12.0 * std::sin (2.0 * std::numbers::pi * 5.0 * i / kRate));
-        phase += f / kRate;
-        double sum = 0.0;
-        for (int h = 1; h <= 12; ++h)
-            sum += std::sin (2.0 * std::numbers::pi * h * phase) / h;
-        voice[(size_t) i] = 0.4f * (float) sum;
-        pitch[(size_t) i] = (float) f;
+    for (size_t i = 0; i < (size_t) length; ++i)
         for (int k = 0; k < 8; ++k)
-            shifts[8 * (size_t) i + (size_t) k] = k < voices ? intervals[k] : std::numeric_limits<float>::quiet_NaN();
-    }
+            shifts[8 * i + (size_t) k] = k < voices ? intervals[k] : std::numeric_limits<float>::quiet_NaN();
 
     std::vector<float> left ((size_t) kBlock), right ((size_t) kBlock);
     int position = 0;

@@ -49,11 +49,13 @@ TEST_F (ChunkOutput, NeutralSettingsPassTheInputDelayedByTheReportedLatency)
         const char* what;
         Settings settings;
         int latency;
+        float tolerance = 0.0f;
     } cases[] {
         { "defaults", {}, 1536 },
         { "a voice on without a harmony to sing", { { "v3On", 1 } }, 1536 },
         { "fixed latency", { { "fixedLat", 1 } }, 240 + 1296 + 1672 },
-        { "tune keeping formants", { { "pitchOn", 1 } }, 240 + 1296 + 1672 },
+        // The grain shifter rebuilds the (unvoiced) lead from overlapping grains: equal up to rounding.
+        { "tune keeping formants", { { "pitchOn", 1 } }, 240 + 1296 + 1672, 1.0e-6f },
         { "bypassed", { { "bypass", 1 }, { "v0On", 1 } }, 1536 },
         { "output gain within a thousandth of a dB", { { "outGain", 0.0005f } }, 1536 },
     };
@@ -65,7 +67,7 @@ TEST_F (ChunkOutput, NeutralSettingsPassTheInputDelayedByTheReportedLatency)
         rig.run (total, voiceSample);
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < total; ++i)
-                ASSERT_EQ (rig.out[ch][(size_t) i], i < c.latency ? 0.0f : voiceSample (ch, i - c.latency))
+                ASSERT_NEAR (rig.out[ch][(size_t) i], i < c.latency ? 0.0f : voiceSample (ch, i - c.latency), c.tolerance)
                     << c.what << ", channel " << ch << ", sample " << i;
     }
 }

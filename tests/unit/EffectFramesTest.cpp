@@ -1,5 +1,5 @@
 // The lead and space effect frames: preparation, reset, the idle rules, the per-chunk values and
-// the stage entries (whose effects leave the audio untouched for now).
+// the stage entries.
 #include "dsp/SpaceFX.h"
 #include "dsp/VocalFX.h"
 
@@ -224,12 +224,16 @@ TEST (VocalFxFrame, BeatClockRunsWhileTheHostIsStopped)
     }
 }
 
-TEST (VocalFxFrame, StagesLeaveTheAudioUntouchedForNow)
+TEST (VocalFxFrame, StagesThatAreOffAndUnknownStagesLeaveTheAudioUntouched)
 {
+    // The fixed latency keeps the chain running; every stage after tune is switched off.
     LeadFx lead;
-    lead.params.pitchOn = lead.params.ringOn = lead.params.distOn = lead.params.tapeOn = true;
+    lead.params.fixedLat = true;
     lead.chunk();
-    EXPECT_TRUE (stagesLeaveAudio (lead.fx, -1, ostrel::VocalFX::numStages));
+    ASSERT_FALSE (lead.fx.idle);
+    EXPECT_TRUE (stagesLeaveAudio (lead.fx, 1, ostrel::VocalFX::numStages - 1));
+    EXPECT_TRUE (stagesLeaveAudio (lead.fx, -1, -1));
+    EXPECT_TRUE (stagesLeaveAudio (lead.fx, ostrel::VocalFX::numStages, ostrel::VocalFX::numStages));
 }
 
 TEST (VocalFxFrame, ResetKeepsTheFollowedPitchAndTheFreeClock)

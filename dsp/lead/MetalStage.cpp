@@ -1,0 +1,44 @@
+// Stage 3, metal: damped feedback combs tuned to the key's root, or to its root, third and fifth.
+#include "dsp/VocalFX.h"
+#include "dsp/lead/LeadSignal.h"
+
+#include <cmath>
+
+namespace ostrel
+{
+void VocalFX::metal (float* left, float* right, int n) noexcept
+{
+    if (!params->combOn)
+        return;
+
+    // A comb that was not running holds old resonance: it starts again from silence.
+    for (size_t c = 0; c < 3; ++c)
+        if (combWeight[c] > 0.0f && resumesAfterGap (combLastRun[c]))
+            for (const auto ring : {c, c + 3})
+            {
+                combRings[ring].clear();
+                combDamp[ring] = 0.0f;
+            }
+
+    const auto wetGain = 1.0f - 0.6f * combFeedback;
+    float* channels[]{left, right};
+    for (int i = 0; i < n; ++i)
+        for (size_t ch = 0; ch < 2; ++ch)
+        {
+            const auto x = lead::safeSample (channels[ch][i]);
+            auto wet = 0.0f;
+            for (size_t c = 0; c < 3; ++c)
+            {
+                if (combWeight[c] <= 0.0f)
+                    continue;
+                auto& ring = combRings[ch * 3 + c];
+                auto& damp = combDamp[ch * 3 + c];
+                damp += (ring.interpolate ((double) ring.writeIndex - combDelay[c]) - damp) * 0.45f;
+                const auto v = combFeedback * damp + x;
+                ring.push (std::tanh (v));
+                wet += combWeight[c] * v;
+            }
+            channels[ch][i] = lead::finiteOrZero (x + (wet * wetGain - x) * combMixGain);
+        }
+}
+} // namespace ostrel
