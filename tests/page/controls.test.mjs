@@ -49,7 +49,7 @@ test('horizontal slider: jump, drag, Shift for fine, keys, double-click reset', 
     const { page, close } = await fixture({ params: { dryWet: 50 } }, () => {
         hslider(document.querySelector('#pane-harmony'), { id: 'dryWet', l: 'Dry/Wet' });
     });
-    const box = await page.locator('.hslider .htrack').boundingBox();
+    const box = await page.locator('#pane-harmony .hslider .htrack').boundingBox();
     const y = box.y + box.height / 2;
     await page.mouse.move(box.x + box.width * 0.25, y);
     await page.mouse.down();
@@ -59,15 +59,15 @@ test('horizontal slider: jump, drag, Shift for fine, keys, double-click reset', 
     await page.keyboard.up('Shift');
     await page.mouse.up();
     assert.deepEqual(await events(page), ['on dryWet', 'set dryWet 25', 'set dryWet 35', 'set dryWet 37', 'off dryWet']);
-    assert.equal(await page.textContent('.hslider .hval'), '37%');
+    assert.equal(await page.textContent('#pane-harmony .hslider .hval'), '37%');
 
     await clearSent(page);
-    await page.focus('.hslider .htrack');
+    await page.focus('#pane-harmony .hslider .htrack');
     for (const key of ['ArrowRight', 'Shift+ArrowLeft', 'End', 'Home']) await page.keyboard.press(key);
     assert.deepEqual(await events(page), ['set dryWet 42', 'set dryWet 41', 'set dryWet 100', 'set dryWet 0']);
 
     await clearSent(page);
-    await page.dblclick('.hslider .hthumb');
+    await page.dblclick('#pane-harmony .hslider .hthumb');
     assert.deepEqual((await events(page)).slice(-3), ['on dryWet', 'set dryWet 100', 'off dryWet']);
     assert.equal(await page.textContent('#toast'), 'Dry/Wet back to 100%');
     await close();

@@ -6,7 +6,8 @@ import { centre, clearSent, emit, readyPage, sent, useBrowser } from './harness.
 
 useBrowser();
 
-const MIX = '.knob[data-id="mix"]';
+// The footer's knobs: the MIX view shows knobs of the same ids.
+const MIX = '#footer .knob[data-id="mix"]';
 const near = (a, b) => Math.abs(a - b) < 1e-9;
 
 // The events as short strings: "on mix", "set mix 60", "off mix".
@@ -53,8 +54,8 @@ test('"params" during a drag moves every other control but not the dragged knob'
     await page.mouse.down();
     await page.mouse.move(c.x, c.y - 17);
     await emit(page, 'params', { mix: 5, inGain: -3 });
-    const texts = await page.evaluate(() => [document.querySelector('.knob[data-id="mix"] .kval').textContent,
-        document.querySelector('.knob[data-id="inGain"] .kval').textContent]);
+    const texts = await page.evaluate(() => [document.querySelector('#footer .knob[data-id="mix"] .kval').textContent,
+        document.querySelector('#footer .knob[data-id="inGain"] .kval').textContent]);
     assert.deepEqual(texts, ['60%', '−3.0 dB']);
     await page.mouse.move(c.x, c.y - 34);
     await page.mouse.up();
@@ -113,12 +114,12 @@ test('typed values: units and suffixes are read, values are limited, anything el
     const { page, close } = await editView({ params: { mix: 50, inGain: 0, tnHigh: 20000 } });
     await page.evaluate(() => knob(document.querySelector('#ftKnobs'), { id: 'tnHigh', l: 'High cut', min: 1000, max: 20000, log: true, u: ' Hz', f: FMT.khz }));
     const cases = [
-        ['.knob[data-id="mix"]', '40 ms', 'mix', 40],
-        ['.knob[data-id="mix"]', '250', 'mix', 100],
-        ['.knob[data-id="mix"]', '1,5', 'mix', 1.5],
-        ['.knob[data-id="inGain"]', '−3', 'inGain', -3],
-        ['.knob[data-id="inGain"]', '-3', 'inGain', -3],
-        ['.knob[data-id="inGain"]', '+2.5 dB', 'inGain', 2.5],
+        [MIX, '40 ms', 'mix', 40],
+        [MIX, '250', 'mix', 100],
+        [MIX, '1,5', 'mix', 1.5],
+        ['#footer .knob[data-id="inGain"]', '−3', 'inGain', -3],
+        ['#footer .knob[data-id="inGain"]', '-3', 'inGain', -3],
+        ['#footer .knob[data-id="inGain"]', '+2.5 dB', 'inGain', 2.5],
         ['.knob[data-id="tnHigh"]', '2.5k', 'tnHigh', 2500],
         ['.knob[data-id="tnHigh"]', '40K', 'tnHigh', 20000],
         ['.knob[data-id="tnHigh"]', '2.5 kHz', 'tnHigh', 2500],

@@ -19,7 +19,7 @@ async function edits(page, id, values, gap) {
 test('changes of one key less than 700 ms apart are one step; a longer pause or another key starts a new one', async () => {
     const { page, close } = await readyPage({ params: { mix: 50, dryWet: 100 } });
     await page.click('#editBtn');
-    const c = await centre(page, '.knob[data-id="mix"] .kdraw');
+    const c = await centre(page, '#footer .knob[data-id="mix"] .kdraw');
     await page.mouse.move(c.x, c.y);
     await page.mouse.down();
     for (let i = 1; i <= 4; i++) {

@@ -11,8 +11,15 @@ function start() {
     buildStrip();
     buildFooter();
     initPresetMenu();
+    // The MIX view with harmony ideas and song parts; the Analyze page; the live data.
+    buildMixView();
+    buildIdeas();
+    buildPartsRow();
+    buildAnalyzePage();
+    initLiveViews();
     // The editor's events.
     registerListeners();
+    mixInit();
     // The stored layout (not sent), the first view and the drawing loop.
     setLayout(store.get('ostrel.layout') || 'clean', false);
     setSkin('dark', false);
