@@ -87,8 +87,10 @@ export async function openPage(options = {}) {
     page.on('console', (m) => {
         if (m.type() === 'error' && !/Failed to load resource/.test(m.text())) errors.push(m.text());
     });
+    // The installed clock runs until it is paused; pausing a minute later never lands in its past,
+    // however slow the machine (nothing is loaded yet, so no page timer fires on the way).
     await page.clock.install({ time: 1_000_000 });
-    await page.clock.pauseAt(1_000_000);
+    await page.clock.pauseAt(1_060_000);
     if (backend) await page.addInitScript(fakeBackend);
     await page.addInitScript((entries) => {
         for (const [k, v] of Object.entries(entries)) window.localStorage.setItem(k, v);

@@ -94,7 +94,7 @@ function partCell(i) {
     const clear = el('button', { type: 'button', class: 'sp-clear icon', 'aria-label': `Clear ${DEFNAMES[i]}` }, '×');
     clear.addEventListener('click', () => clearPart(i));
     const prog = el('i', { class: 'sp-prog', 'aria-hidden': 'true' });
-    const cell = el('div', { class: 'sp-cell' }, name, btn, clear, prog);
+    const cell = el('div', { class: 'sp-cell', 'data-cell': String(i) }, name, btn, clear, prog);
     return { cell, name, btn, clear };
 }
 
