@@ -153,6 +153,20 @@ test('the page memory goes out as "ui" {meta} once a second after "hello", and "
     assert.deepEqual(await metas(again.page), [], 'the memory from "hello" counts as sent');
     await again.close();
 
+    // 48 states of eight wide voices would pass the 20,000 characters the editor keeps: the oldest go.
+    const full = await readyPage({ params: voiceParams() });
+    const kept = await full.page.evaluate(() => {
+        for (let k = 0; k < 48; k++) {
+            for (let i = 0; i < 8; i++) Object.assign(P, { [`v${i}On`]: 1, [`v${i}Pan`]: -99.9 + k, [`v${i}Lvl`]: 77.7, [`v${i}Det`]: 33.3, [`v${i}Drift`]: 55.5, [`v${i}Fmt`]: -5.5 });
+            rememberSeen(k % 8, 'wild', true);
+        }
+        const text = uiMetaText();
+        const meta = JSON.parse(text);
+        return { length: text.length, seen: meta.seen.length, newest: meta.seen.at(-1)[0] === voiceSig() };
+    });
+    assert.ok(kept.length <= 20000 && kept.seen < 48 && kept.seen > 30 && kept.newest, JSON.stringify(kept));
+    await full.close();
+
     const odd = await readyPage({ hello: { uiMeta: '{"pre": "x:evil", "idea": "1", "seen": [["s", {"idea": 99}], ["t", {"idea": 2, "take": "nope"}], 7], "base": [1, "b"]}' } });
     assert.deepEqual(await odd.page.evaluate(() => [curPreset, lastIdea, SEEN.size, [...SEEN_BASE]]), ['f:Init · Dry Vocal', null, 0, ['b']]);
     await odd.close();

@@ -30,6 +30,7 @@ test('the preset list: categories, search over name, category and summary, loadi
         'Wide Double | Vocal FX · 2 voices · Widen',
         'Init · Classic Vocoder | Vocoder · Analog Bank',
     ]);
+    await page.waitForFunction(() => [...document.querySelectorAll('#mixSide .ppic')].every((i) => i.src.startsWith('data:image/png')));
     await emit(page, 'presetList', ['Mine']);
     assert.deepEqual((await cats(page)).at(-1), 'Yours');
     const search = async (q) => {

@@ -59,11 +59,19 @@ const ideaEdited = () => !ideaNow() && lastIdea !== null && voicesOn().length > 
 const validIdea = (k) => Number.isInteger(k) && k >= 0 && k < IDEAS.length;
 const validSeen = (r) => isObj(r) && validIdea(r.idea) && (r.take === null || TAKE_KEYS.includes(r.take));
 
+// The editor keeps at most 20,000 characters of it, and a cut text would be unreadable: the oldest
+// states are left out until it fits.
+const META_MAX = 20000;
+
 function uiMetaText() {
-    return JSON.stringify({
-        pre: curPreset, dirty, idea: lastIdea,
-        seen: [...SEEN.entries()].slice(-SEEN_KEEP), base: [...SEEN_BASE].slice(-SEEN_KEEP),
-    });
+    const seen = [...SEEN.entries()];
+    const base = [...SEEN_BASE];
+    let text = '';
+    for (let n = SEEN_KEEP; n >= 0; n--) {
+        text = JSON.stringify({ pre: curPreset, dirty, idea: lastIdea, seen: n ? seen.slice(-n) : [], base: n ? base.slice(-n) : [] });
+        if (text.length <= META_MAX) break;
+    }
+    return text;
 }
 
 // "hello".uiMeta: the memory as this page wrote it; anything else is skipped entry by entry.

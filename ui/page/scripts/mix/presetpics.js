@@ -7,6 +7,7 @@ const PP_SCALE = 3;
 const PP_EXTRA_DRAW = new Set(['Level', 'MIDI', 'Yours']);
 
 const PP_CACHE = new Map();
+const ppKey = (name, category) => `${category}\u0000${name}`;
 
 // 32-bit FNV-1a over the name's UTF-16 code units.
 function fnv1a(text) {
@@ -99,7 +100,7 @@ function drawPresetPicture(ctx, name, category) {
 
 // The picture of a preset as a data: URI.
 function presetPicture(name, category) {
-    const key = `${category}\u0000${name}`;
+    const key = ppKey(name, category);
     if (PP_CACHE.has(key)) return PP_CACHE.get(key);
     const cv = document.createElement('canvas');
     cv.width = PP_W * PP_SCALE;
@@ -112,4 +113,29 @@ function presetPicture(name, category) {
     return uri;
 }
 
-const presetImg = (name, category) => el('img', { class: 'ppic', src: presetPicture(name, category), alt: '', width: PP_W, height: PP_H, draggable: 'false' });
+// Pictures are drawn when they scroll into view: a long list would otherwise draw hundreds at once.
+const PP_WANTED = new WeakMap();     // img -> [name, category] until it is drawn
+let ppObserver = null;
+
+function drawWantedPictures(entries) {
+    for (const e of entries) {
+        if (!e.isIntersecting) continue;
+        const [name, category] = PP_WANTED.get(e.target);
+        e.target.src = presetPicture(name, category);
+        PP_WANTED.delete(e.target);
+        ppObserver.unobserve(e.target);
+    }
+}
+
+function presetImg(name, category) {
+    const img = el('img', { class: 'ppic', alt: '', width: PP_W, height: PP_H, draggable: 'false' });
+    const cached = PP_CACHE.get(ppKey(name, category));
+    if (cached || typeof IntersectionObserver !== 'function') {
+        img.src = cached || presetPicture(name, category);
+        return img;
+    }
+    if (!ppObserver) ppObserver = new IntersectionObserver(drawWantedPictures, { rootMargin: '120px' });
+    PP_WANTED.set(img, [name, category]);
+    ppObserver.observe(img);
+    return img;
+}
