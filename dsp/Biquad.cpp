@@ -65,6 +65,13 @@ void Biquad::setHighPass (double frequency, double sampleRate, double q) noexcep
                    1.0 - alpha);
 }
 
+void Biquad::setBandPass (double frequency, double sampleRate, double q) noexcept
+{
+    const auto w = angleOf (frequency, sampleRate);
+    const auto alpha = w.sine / (2.0 * q);
+    setNormalised (alpha, 0.0, -alpha, 1.0 + alpha, -2.0 * w.cosine, 1.0 - alpha);
+}
+
 void Biquad::setPeaking (double frequency, double sampleRate, double q, double gainDb) noexcept
 {
     const auto w = angleOf (frequency, sampleRate);

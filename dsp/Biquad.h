@@ -28,6 +28,7 @@ struct Biquad
 
     void setLowPass (double frequency, double sampleRate, double q) noexcept;
     void setHighPass (double frequency, double sampleRate, double q) noexcept;
+    void setBandPass (double frequency, double sampleRate, double q) noexcept; // 0 dB at the centre
     void setPeaking (double frequency, double sampleRate, double q, double gainDb) noexcept;
     void setHighShelf (double frequency, double sampleRate, double gainDb) noexcept; // slope 1
 

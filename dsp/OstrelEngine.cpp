@@ -66,6 +66,7 @@ void OstrelEngine::prepare (double newSampleRate)
         band.envelopeRing.assign (envelopeRingLength, 0.0f);
 
     outputStage.prepare (sampleRate);
+    prepareControl();
     prepared = true;
     reset();
 }
@@ -77,6 +78,7 @@ void OstrelEngine::reset()
 
     voiceShift.fill (0.0f);
     voiceActive.fill (false);
+    resetControl();
     outputStage.reset();
 
     analysis.reset();
@@ -170,6 +172,10 @@ void OstrelEngine::controlUpdate (const EngineParams& params, const Transport& t
     }
     keyScale.store (scaleUse);
     beatsPerBarUse = used::beatsPerBar (transport);
+
+    updateBandPlan (params);
+    updateCarrierSetup (params);
+    updateControlGains (params);
 }
 
 // Stage 2: lane-sample swaps, then the constants of this call.
@@ -257,9 +263,14 @@ void OstrelEngine::analysisHop (const EngineParams& params, bool hasSong)
 }
 
 // Stage 3.5: lane weights, carriers, harmony notes, band gains and the band synthesis.
-void OstrelEngine::synthesise (float, const EngineParams&, float& outL, float& outR)
+void OstrelEngine::synthesise (float, const EngineParams& params, float& outL, float& outR)
 {
     analysis.classes.followLanes();
+
+    if (controlCounter == 0)
+        controlTick (params);
+    controlCounter = (controlCounter + 1) % controlTickLength;
+
     outL = 0.0f;
     outR = 0.0f;
 }

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "dsp/BandPlan.h"
+#include "dsp/BlepSaw.h"
+#include "dsp/ChordBank.h"
+#include "dsp/ControlUpdate.h"
 #include "dsp/EngineBand.h"
 #include "dsp/EngineOutputStage.h"
 #include "dsp/EngineParams.h"
+#include "dsp/HarmonyVoices.h"
 #include "dsp/LaneSampleSlots.h"
 #include "dsp/VoiceDelay.h"
 #include "dsp/analysis/VoiceAnalysis.h"
@@ -152,6 +157,22 @@ public:
         double beatsPerSample = 0.0;
     } callConstants;
 
+    // Control rate: the per-call control update (band plan, chord banks, carrier filters, gains) and the
+    // control tick every 32 samples (harmony voice notes).
+    static constexpr int controlTickLength = HarmonyVoices::tickLength;
+    BandPlanInputs bandPlanInputs {};
+    bool bandPlanValid = false; // false: the next call rebuilds the band plan
+    ChordBank keyBank {}, songBank {};
+    int keyBankActive = 0, songBankActive = 0;
+    std::uint64_t keyBankHash = ~std::uint64_t {}, songBankHash = ~std::uint64_t {};
+    BlepSaw droneSaw;
+    CarrierFilters carrierFilters;
+    LaneUse laneUse;
+    VoiceGains voiceGains;
+    HarmonyVoices harmony;
+    HarmonyOutputs harmonyOut;
+    int controlCounter = 0; // 0..31: the control tick runs on the samples where it is 0
+
 private:
     // Stages of one process() call, in order.
     void controlUpdate (const EngineParams&, const Transport&);
@@ -164,6 +185,17 @@ private:
     void endOfCall (const Transport&);
 
     void clearMidiKeys() noexcept;
+
+    // Control rate (EngineControl.cpp).
+    void prepareControl() noexcept;
+    void resetControl() noexcept;
+    void updateBandPlan (const EngineParams&);
+    void rebuildBands (const EngineParams&, int root, int scale);
+    void updateCarrierSetup (const EngineParams&);
+    void updateControlGains (const EngineParams&);
+    void controlTick (const EngineParams&);
+    HarmonyInputs harmonyInputs() const noexcept;
+    bool chordFollowed() const noexcept; // a chord of a present song
 
     bool prepared = false;
     double beatClock = 0.0; // free-running beats while the host is stopped

@@ -80,16 +80,8 @@ ostrel::EngineParams OstrelProcessor::engineParamsFromState() const noexcept
     }
 
     // The voices, the arrangement and the singer come from the active song part when it has a snapshot.
-    const auto part = truncatedToInt (pathParams.part.get()) - 1;
-    const bool fromPart = part >= 0 && part < numParts && partHas[(size_t) part].load();
-    const auto partValue = [&] (int index, float fallback)
-    {
-        const auto i = (size_t) index;
-        if (fromPart)
-            if (const auto stored = partSnapshot[(size_t) part][i].load (std::memory_order_relaxed); std::isfinite (stored))
-                return stored;
-        return partRawValues[i] != nullptr ? partRawValues[i]->load (std::memory_order_relaxed) : fallback;
-    };
+    const auto part = activeSongPart();
+    const auto partValue = [this, part] (int index, float fallback) { return songPartValue (part, index, fallback); };
 
     for (int v = 0; v < numVoices; ++v)
     {
@@ -103,11 +95,25 @@ ostrel::EngineParams OstrelProcessor::engineParamsFromState() const noexcept
         voice.drift = partValue (base + 5, voice.drift);
     }
 
-    constexpr int singerIndex = 56, arrangeIndex = 60;
-    p.arrange = truncatedToInt (partValue (arrangeIndex, (float) p.arrange));
-    const auto singer = truncatedToInt (partValue (singerIndex, 0.0f));
+    p.arrange = truncatedToInt (partValue (partArrange, (float) p.arrange));
+    const auto singer = truncatedToInt (partValue (partSinger, 0.0f));
     p.hBalGate = pathParams.hBal.isOn() && pathParams.engMode.get() < 0.5f && singer != 0;
     return p;
+}
+
+int OstrelProcessor::activeSongPart() const noexcept
+{
+    const auto part = truncatedToInt (pathParams.part.get()) - 1;
+    return part >= 0 && part < numParts && partHas[(size_t) part].load() ? part : -1;
+}
+
+float OstrelProcessor::songPartValue (int part, int index, float fallback) const noexcept
+{
+    const auto i = (size_t) index;
+    if (part >= 0)
+        if (const auto stored = partSnapshot[(size_t) part][i].load (std::memory_order_relaxed); std::isfinite (stored))
+            return stored;
+    return partRawValues[i] != nullptr ? partRawValues[i]->load (std::memory_order_relaxed) : fallback;
 }
 
 ostrel::Transport OstrelProcessor::readTransport (int offset, int n) noexcept

@@ -10,6 +10,7 @@ struct PathParameters
     RawParameter engMode, fixedLat, pitchOn, pitchKeep;
     RawParameter bypass, inGain, outGain, mix, dryWet, wetSolo;
     RawParameter part, hBal, sectionsOn;
+    RawParameter keyAuto, root, scale, fxTarget;
     RawParameter freeze, feedback;
     RawParameter rvbOn, rvbSize, rvbShimmer, rvbPre;
     RawParameter dlyOn, dlyTime, dlyFb, dlyWash;

@@ -8,7 +8,9 @@
 #include "dsp/SpaceFX.h"
 #include "dsp/VocalFX.h"
 #include "plugin/ChainOrder.h"
+#include "plugin/EffectParamSources.h"
 #include "plugin/EngineParamSources.h"
+#include "plugin/LeadLatencyDelay.h"
 #include "plugin/PathParameters.h"
 #include "plugin/SectionOverrides.h"
 #include "plugin/SongMap.h"
@@ -39,6 +41,9 @@ public:
     static constexpr int numVoices = 8;
     static constexpr int numVoiceFields = 7;
     static constexpr std::uint64_t identityChainOrder = 0xCBA9876543210ull;
+    // Positions in partIds(): the formant among a voice's fields, and the singer and arrangement ids.
+    static constexpr int voiceFormantField = 6;
+    static constexpr int partSinger = 56, partSingSep = 57, partSingExpr = 58, partSingBreath = 59, partArrange = 60;
 
     struct Section
     {
@@ -87,6 +92,17 @@ public:
     void loadSectionsFromState();
     juce::var partsVar() const;
     void savePartsToState();
+
+    // Runs one effect chain in place (audio thread): the leveller, then the slots in the active order.
+    void runChain (float* left, float* right, int n, bool lead, ostrel::SpaceFX& space) noexcept;
+
+    // Test seam: when set, replaces the engine's pitch and voice-shift streams of every chunk (audio thread).
+    struct EngineStreamOverride
+    {
+        virtual ~EngineStreamOverride() = default;
+        virtual void replace (float* pitch, float* voiceShifts, int n) noexcept = 0;
+    };
+    EngineStreamOverride* engineStreamOverride = nullptr;
 
     // The chunk's engine record from the parameters and the active song part (audio thread).
     ostrel::EngineParams engineParamsFromState() const noexcept;
@@ -145,6 +161,7 @@ public:
     std::array<std::atomic<float>*, numLanes> carrierRaw {}, levelRaw {}, sensitivityRaw {};
     std::array<std::array<std::atomic<float>*, numVoiceFields>, numVoices> voiceRaw {};
     EngineParamSources engineParamSources { valueTreeState };
+    EffectParamSources effectParamSources { valueTreeState };
     PathParameters pathParams { valueTreeState };
 
     // Song map
@@ -170,15 +187,20 @@ public:
     float bypassMix = 0.0f, bypassStep = 0.0f;
     int muteCountdown = 0, fadeInLength = 1;
     float fadeInGain = 1.0f;
-    float limiterGain = 1.0f, limiterRelease = 0.0f;
+    // The slow gains are kept in double precision: in single precision their approach to 1 stalls
+    // short of the point where they snap to exactly 1.
+    double limiterGain = 1.0, limiterRelease = 0.0;
     int measLastSlot = -1;
     double measEnergy = 0.0, measSamples = 0.0;
     double soloRef = 0.0, soloLevel = 0.0;
-    float soloGain = 1.0f;
+    double soloGain = 1.0;
     int soloCount = 0;
     double eoOutLevel = 0.0, eoDryLevel = 0.0;
-    float eoGain = 1.0f;
+    double eoGain = 1.0;
     int eoCount = 0;
+    ChainRecords chainRecords;         // this chunk's space-chain settings
+    ostrel::VocalFxParams leadFxRecord; // this chunk's lead-effect settings
+    LeadLatencyDelay leadLatencyDelay;
 
     // Published meters
     std::atomic<float> ceilDb { 0.0f };
@@ -261,7 +283,40 @@ private:
     ostrel::Transport readTransport (int offset, int n) noexcept;
     void runEngine (int from, int to, bool monoVoice, const SongInput&, const ostrel::EngineParams&,
                     const ostrel::Transport&) noexcept;
-    void writePassThrough (juce::AudioBuffer<float>& chunk, int n) noexcept;
+    // The song part whose snapshot the chunk uses (-1: the live values), and one of its values (the live
+    // parameter without a snapshot or for a stored value that is not a number).
+    int activeSongPart() const noexcept;
+    float songPartValue (int part, int index, float fallback) const noexcept;
+
+    // Chunk output stage
+    struct OutputLevels
+    {
+        double output = 0.0, dry = 0.0; // sums of squares over both channels
+    };
+    struct EyesOffTarget
+    {
+        double gain = 1.0;
+        bool measurable = false;
+    };
+    void processOutput (juce::AudioBuffer<float>& chunk, int n, const ostrel::EngineParams&,
+                        const ostrel::Transport&) noexcept;
+    void alignLeadWithEngine (int n) noexcept;
+    void renderHarmonies (const ostrel::EngineParams&, int n) noexcept;
+    void crossfadeModes (int n, bool vocoder, bool wetSolo) noexcept;
+    void delayMainMix (int n) noexcept;
+    void sumMainAndHarmonies (int n, float alignTarget) noexcept;
+    void measureHarmonyLoudness (int n) noexcept;
+    void prepareLeadEffects (int n, float heldPitch, const ostrel::Transport&) noexcept;
+    void fadeOrderChange (int n) noexcept;
+    bool chunkIsIdle (int n, bool settledAtStart, bool wetSolo, bool eyesOff) const noexcept;
+    void matchWetSolo (int n, bool wetSolo) noexcept;
+    EyesOffTarget eyesOffTarget (bool on) noexcept;
+    OutputLevels mixOutput (int n, bool idle, bool eyesOff, double eyesOffGain) noexcept;
+    void measureEyesOff (int n, bool on, const EyesOffTarget&, const OutputLevels&) noexcept;
+    int mainOutputChannels (const juce::AudioBuffer<float>& chunk) const noexcept;
+    void writeMainOutput (juce::AudioBuffer<float>& chunk, int n) noexcept;
+    void limitOutput (juce::AudioBuffer<float>& chunk, int n, bool idle) noexcept;
+    void guardOutput (juce::AudioBuffer<float>& chunk, int n) noexcept;
     void seedOutputState (double sampleRate);
     void seedSmoothers (double sampleRate);
 

@@ -1,7 +1,6 @@
-// The audio callback: host blocks cut into chunks, and one chunk from its input to the engine call.
+// The audio callback: host blocks cut into chunks, and one chunk from its input through the engine
+// to the output stage.
 #include "plugin/PluginProcessor.h"
-
-#include <cmath>
 
 void OstrelProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
@@ -49,8 +48,10 @@ void OstrelProcessor::processChunk (juce::AudioBuffer<float>& chunk, juce::MidiB
     applySongSections (params, transport.ppq, transport.playing);
 
     runEngine (0, n, mainIn < 2, song, params, transport);
+    if (engineStreamOverride != nullptr)
+        engineStreamOverride->replace (pitchTrack.data(), voiceGains.data(), n);
 
-    writePassThrough (chunk, n);
+    processOutput (chunk, n, params, transport);
 }
 
 void OstrelProcessor::runEngine (int from, int to, bool monoVoice, const SongInput& song,
@@ -68,33 +69,4 @@ void OstrelProcessor::runEngine (int from, int to, bool monoVoice, const SongInp
                     at (song.left), at (song.right), engineBuffer.getWritePointer (0, from),
                     engineBuffer.getWritePointer (1, from), length, params, transport, pitchTrack.data() + from,
                     voiceGains.data() + (size_t) ostrel::OstrelEngine::numVoices * (size_t) from);
-}
-
-// Until the output stage runs, the chunk's output is its dry input delayed by the reported latency.
-void OstrelProcessor::writePassThrough (juce::AudioBuffer<float>& chunk, int n) noexcept
-{
-    const auto mainOut = juce::jmin (getChannelCountOfBus (false, 0), chunk.getNumChannels());
-    const auto* dryL = dryDelayed.getReadPointer (0);
-    const auto* dryR = dryDelayed.getReadPointer (1);
-    const auto finite = [] (float x) { return std::isfinite (x) ? x : 0.0f; };
-
-    if (mainOut >= 2)
-    {
-        auto* outL = chunk.getWritePointer (0);
-        auto* outR = chunk.getWritePointer (1);
-        for (int i = 0; i < n; ++i)
-        {
-            outL[i] = finite (dryL[i]);
-            outR[i] = finite (dryR[i]);
-        }
-    }
-    else if (mainOut == 1)
-    {
-        auto* out = chunk.getWritePointer (0);
-        for (int i = 0; i < n; ++i)
-            out[i] = finite ((dryL[i] + dryR[i]) * 0.5f);
-    }
-
-    for (int ch = juce::jmax (0, mainOut); ch < chunk.getNumChannels(); ++ch)
-        chunk.clear (ch, 0, chunk.getNumSamples());
 }

@@ -35,10 +35,11 @@ int OstrelProcessor::currentFxLatency() const noexcept
 {
     const auto rate = sampleRateOrDefault();
     const bool fixed = pathParams.fixedLat.isOn();
-    const bool keepsFormants = pathParams.pitchOn.isOn() && pathParams.pitchKeep.isOn();
     const bool realVoices = pathParams.engMode.get() < 0.5f;
 
-    const auto lead = fixed || keepsFormants ? ostrel::VocalFX::shifterLatencyFor (rate) : 0;
+    const auto lead = shifterLatencyApplies (fixed, pathParams.pitchOn.isOn(), pathParams.pitchKeep.isOn())
+                          ? ostrel::VocalFX::shifterLatencyFor (rate)
+                          : 0;
     const auto harmony = realVoices || fixed ? ostrel::NaturalHarmony::latencyFor (rate) : 0;
     return lead + harmony;
 }
@@ -69,8 +70,10 @@ void OstrelProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
     voiceGains.assign (ostrel::OstrelEngine::numVoices * chunk, 0.0f);
 
     naturalHarmony.prepare (rate);
-    spaceLead.prepare (rate);
-    spaceHarmony.prepare (rate);
+    spaceLead.prepare (rate, chunkSize);
+    spaceHarmony.prepare (rate, chunkSize);
+    leadLatencyDelay.prepare (
+        rate, shifterLatencyApplies (pathParams.fixedLat.isOn(), pathParams.pitchOn.isOn(), pathParams.pitchKeep.isOn()));
     harmonyL.assign (chunk, 0.0f);
     harmonyR.assign (chunk, 0.0f);
 
@@ -103,16 +106,16 @@ void OstrelProcessor::seedOutputState (double rate)
     muteCountdown = 0;
     fadeInLength = juce::jmax (1, (int) (0.02 * rate));
     fadeInGain = 1.0f;
-    limiterGain = 1.0f;
-    limiterRelease = (float) (1.0 - std::exp (-1.0 / (0.06 * rate)));
+    limiterGain = 1.0;
+    limiterRelease = 1.0 - std::exp (-1.0 / (0.06 * rate));
 
     measLastSlot = -1;
     measEnergy = measSamples = 0.0;
     soloRef = soloLevel = 0.0;
-    soloGain = 1.0f;
+    soloGain = 1.0;
     soloCount = 0;
     eoOutLevel = eoDryLevel = 0.0;
-    eoGain = 1.0f;
+    eoGain = 1.0;
     eoCount = 0;
 }
 

@@ -1,18 +1,89 @@
 #include "ui/PluginEditor.h"
 
 #include "plugin/PluginProcessor.h"
+#include "ui/FolderReveal.h"
+#include "ui/PageResources.h"
+#include "ui/WindowSize.h"
 
-OstrelEditor::OstrelEditor (OstrelProcessor& p) : juce::AudioProcessorEditor (p), proc (p)
+OstrelEditor::OstrelEditor (OstrelProcessor& p)
+    : juce::AudioProcessorEditor (p)
+    , proc (p)
+    , tkw ({ "ostrel", "Ostrel", OSTREL_VERSION },
+           [this] (const juce::Identifier& id, const juce::var& payload) { emit (id, payload); })
+    , channel (p, { [this] (const juce::Identifier& id, const juce::var& payload) { emit (id, payload); },
+                    [this] { return juce::Point<int> (getWidth(), getHeight()); },
+                    [this] (int w, int h) { setSize (w, h); },
+                    [] (const juce::File& folder) { ostrel::showInFileBrowser (folder); },
+                    [this] (const juce::File& folder, std::function<void (const juce::File&)> chosen)
+                    { chooseSample (folder, std::move (chosen)); } })
 {
+    using namespace ostrel::window;
+    const auto storedWidth = proc.stateProperty ("uiW"), storedHeight = proc.stateProperty ("uiH");
+    const auto width = clampWidth (storedWidth.isVoid() ? juce::var (defaultWidth) : storedWidth);
+    const auto height = clampHeight (storedHeight.isVoid() ? juce::var (defaultHeight) : storedHeight);
+
     setResizable (true, false);
     setResizeLimits (minWidth, minHeight, maxWidth, maxHeight);
-    setSize (defaultWidth, defaultHeight);
+    setSize (width, height);
     startTimer (33);
 }
 
 OstrelEditor::~OstrelEditor()
 {
     stopTimer();
+    channel.endOpenGestures();
+    chooser.reset();
+    web.reset();
+}
+
+// A new chooser replaces, and so closes, one still open.
+void OstrelEditor::chooseSample (const juce::File& folder, std::function<void (const juce::File&)> chosen)
+{
+    chooser = std::make_unique<juce::FileChooser> ("Choose a sample for this lane", folder,
+                                                   "*.wav;*.aif;*.aiff;*.flac;*.mp3;*.m4a", true);
+    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                          [chosen = std::move (chosen)] (const juce::FileChooser& fc) { chosen (fc.getResult()); });
+}
+
+juce::WebBrowserComponent::Options OstrelEditor::pageOptions()
+{
+    auto options = juce::WebBrowserComponent::Options()
+                       .withNativeIntegrationEnabled()
+                       .withKeepPageLoadedWhenBrowserIsHidden()
+                       .withResourceProvider ([] (const juce::String& path) { return ostrel::pageResource (path); });
+
+    for (const auto& id : ostrel::PageChannel::pageEventIds())
+        options = options.withEventListener (id, [this, id] (const juce::var& payload) { channel.dispatch (id, payload); });
+
+    return tkw.addTo (options);
+}
+
+void OstrelEditor::createPageWhenShowing()
+{
+    if (web != nullptr || ! isShowing())
+        return;
+
+    web = std::make_unique<juce::WebBrowserComponent> (pageOptions());
+    addAndMakeVisible (*web);
+    web->goToURL (juce::WebBrowserComponent::getResourceProviderRoot());
+    resized();
+}
+
+void OstrelEditor::visibilityChanged()
+{
+    createPageWhenShowing();
+}
+
+void OstrelEditor::parentHierarchyChanged()
+{
+    createPageWhenShowing();
+}
+
+// Events reach the page only while its view exists and is visible; otherwise they are dropped.
+void OstrelEditor::emit (const juce::Identifier& id, const juce::var& payload)
+{
+    if (web != nullptr)
+        web->emitEventIfBrowserIsVisible (id, payload);
 }
 
 void OstrelEditor::paint (juce::Graphics& g)
@@ -20,6 +91,18 @@ void OstrelEditor::paint (juce::Graphics& g)
     g.fillAll (juce::Colour (0xff0b0f14));
 }
 
-void OstrelEditor::resized() {}
+void OstrelEditor::resized()
+{
+    if (web != nullptr)
+        web->setBounds (getLocalBounds());
 
-void OstrelEditor::timerCallback() {}
+    proc.setStateProperty ("uiW", getWidth());
+    proc.setStateProperty ("uiH", getHeight());
+}
+
+void OstrelEditor::timerCallback()
+{
+    // Hosts show the window in different orders; a parent made visible later tells this editor nothing.
+    createPageWhenShowing();
+    channel.tick();
+}

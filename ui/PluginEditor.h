@@ -1,26 +1,46 @@
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_extra/juce_gui_extra.h>
+
+#include "ui/PageChannel.h"
+#include "update/WebUpdateBridge.h"
+
+#include <memory>
 
 class OstrelProcessor;
 
-// The plug-in window. It will host the page; for now it is an empty window of the default size.
+// The plug-in window: the page in a web view that fills it, served from compiled-in resources and
+// joined to the processor by the page channel. The web view is created the first time the window is
+// showing, so an editor built without a display (as plug-in build tools do) never starts one.
 class OstrelEditor : public juce::AudioProcessorEditor, private juce::Timer
 {
 public:
-    static constexpr int defaultWidth = 1180, defaultHeight = 800;
-    static constexpr int minWidth = 860, minHeight = 600, maxWidth = 2400, maxHeight = 1600;
-
     explicit OstrelEditor (OstrelProcessor&);
     ~OstrelEditor() override;
 
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    // The page events' handlers, as the web view's listeners reach them.
+    ostrel::PageChannel& pageChannel() noexcept { return channel; }
+    bool hasPage() const noexcept { return web != nullptr; }
+
 private:
     void timerCallback() override;
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
+
+    void createPageWhenShowing();
+    void chooseSample (const juce::File& folder, std::function<void (const juce::File&)> chosen);
+    juce::WebBrowserComponent::Options pageOptions();
+    void emit (const juce::Identifier&, const juce::var&);
 
     OstrelProcessor& proc;
+    tarnwick::WebUpdateBridge tkw;
+    ostrel::PageChannel channel;
+    std::unique_ptr<juce::WebBrowserComponent> web;
+    std::unique_ptr<juce::FileChooser> chooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OstrelEditor)
 };

@@ -25,13 +25,13 @@ test('chips and toggles: a click is one user edit; their binders follow "params"
         host.append(el('button', { id: 'frz', type: 'button' }, 'Freeze'));
         toggle('#frz', 'freeze', 'Frozen', 'Freeze');
     });
-    await page.click('.chips[data-id="voicing"] .chip:nth-child(3)');
+    await page.click('#pane-harmony > .chips[data-id="voicing"] .chip:nth-child(3)');
     await page.click('#frz');
     assert.deepEqual(await events(page), ['set voicing 2', 'set freeze 1']);
     assert.equal(await page.textContent('#frz'), 'Frozen');
     assert.deepEqual(await page.evaluate(() => [undoStack.length, dirty]), [2, true]);
     await emit(page, 'params', { voicing: 1.2, freeze: 0 });
-    assert.equal(await page.textContent('.chips[data-id="voicing"] .chip.on'), 'Spread', 'the rounded value is lit');
+    assert.equal(await page.textContent('#pane-harmony > .chips[data-id="voicing"] .chip.on'), 'Spread', 'the rounded value is lit');
     assert.equal(await page.textContent('#frz'), 'Freeze');
     await close();
 });
@@ -49,7 +49,7 @@ test('horizontal slider: jump, drag, Shift for fine, keys, double-click reset', 
     const { page, close } = await fixture({ params: { dryWet: 50 } }, () => {
         hslider(document.querySelector('#pane-harmony'), { id: 'dryWet', l: 'Dry/Wet' });
     });
-    const box = await page.locator('#pane-harmony .hslider .htrack').boundingBox();
+    const box = await page.locator('#pane-harmony > .hslider .htrack').boundingBox();
     const y = box.y + box.height / 2;
     await page.mouse.move(box.x + box.width * 0.25, y);
     await page.mouse.down();
@@ -59,15 +59,15 @@ test('horizontal slider: jump, drag, Shift for fine, keys, double-click reset', 
     await page.keyboard.up('Shift');
     await page.mouse.up();
     assert.deepEqual(await events(page), ['on dryWet', 'set dryWet 25', 'set dryWet 35', 'set dryWet 37', 'off dryWet']);
-    assert.equal(await page.textContent('#pane-harmony .hslider .hval'), '37%');
+    assert.equal(await page.textContent('#pane-harmony > .hslider .hval'), '37%');
 
     await clearSent(page);
-    await page.focus('#pane-harmony .hslider .htrack');
+    await page.focus('#pane-harmony > .hslider .htrack');
     for (const key of ['ArrowRight', 'Shift+ArrowLeft', 'End', 'Home']) await page.keyboard.press(key);
     assert.deepEqual(await events(page), ['set dryWet 42', 'set dryWet 41', 'set dryWet 100', 'set dryWet 0']);
 
     await clearSent(page);
-    await page.dblclick('#pane-harmony .hslider .hthumb');
+    await page.dblclick('#pane-harmony > .hslider .hthumb');
     assert.deepEqual((await events(page)).slice(-3), ['on dryWet', 'set dryWet 100', 'off dryWet']);
     assert.equal(await page.textContent('#toast'), 'Dry/Wet back to 100%');
     await close();

@@ -6,7 +6,6 @@ import { centre, clearSent, emit, readyPage, sent, useBrowser } from './harness.
 
 useBrowser();
 
-// The footer's knobs: the MIX view shows knobs of the same ids.
 const MIX = '#footer .knob[data-id="mix"]';
 const near = (a, b) => Math.abs(a - b) < 1e-9;
 
@@ -114,15 +113,15 @@ test('typed values: units and suffixes are read, values are limited, anything el
     const { page, close } = await editView({ params: { mix: 50, inGain: 0, tnHigh: 20000 } });
     await page.evaluate(() => knob(document.querySelector('#ftKnobs'), { id: 'tnHigh', l: 'High cut', min: 1000, max: 20000, log: true, u: ' Hz', f: FMT.khz }));
     const cases = [
-        [MIX, '40 ms', 'mix', 40],
-        [MIX, '250', 'mix', 100],
-        [MIX, '1,5', 'mix', 1.5],
+        ['#footer .knob[data-id="mix"]', '40 ms', 'mix', 40],
+        ['#footer .knob[data-id="mix"]', '250', 'mix', 100],
+        ['#footer .knob[data-id="mix"]', '1,5', 'mix', 1.5],
         ['#footer .knob[data-id="inGain"]', '−3', 'inGain', -3],
         ['#footer .knob[data-id="inGain"]', '-3', 'inGain', -3],
         ['#footer .knob[data-id="inGain"]', '+2.5 dB', 'inGain', 2.5],
-        ['.knob[data-id="tnHigh"]', '2.5k', 'tnHigh', 2500],
-        ['.knob[data-id="tnHigh"]', '40K', 'tnHigh', 20000],
-        ['.knob[data-id="tnHigh"]', '2.5 kHz', 'tnHigh', 2500],
+        ['#footer .knob[data-id="tnHigh"]', '2.5k', 'tnHigh', 2500],
+        ['#footer .knob[data-id="tnHigh"]', '40K', 'tnHigh', 20000],
+        ['#footer .knob[data-id="tnHigh"]', '2.5 kHz', 'tnHigh', 2500],
     ];
     for (const [sel, text, id, v] of cases) {
         await page.click(`${sel} .kval`);
@@ -172,13 +171,13 @@ test('arrow keys: 1/50 of the travel, 1/200 with Shift, 1 on integer knobs; pres
     assert.equal((await sent(page, 'gesture')).length, 0, 'keys set without a gesture');
 
     await clearSent(page);
-    await page.focus('.knob[data-id="bands"]');
+    await page.focus('#footer .knob[data-id="bands"]');
     await page.keyboard.press('ArrowUp');
     await page.keyboard.press('Shift+ArrowUp');
     await page.keyboard.press('ArrowDown');
     assert.deepEqual((await sent(page, 'set')).map((e) => e.payload.v), [33, 34, 33]);
     await page.keyboard.press('Enter');
-    assert.equal(await page.locator('.knob[data-id="bands"] .kedit').count(), 1, 'Enter opens the typing field');
+    assert.equal(await page.locator('#footer .knob[data-id="bands"] .kedit').count(), 1, 'Enter opens the typing field');
     await close();
 });
 

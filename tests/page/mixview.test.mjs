@@ -111,7 +111,7 @@ test('the In/Out panel: latency text, level bars, power, FX on and the band\'s s
 test('the live pitch picture: only key lines without pitch, then the lead and each voice that is on', async () => {
     const { page, errors, close } = await readyPage({ params: { v1On: 1, v1Int: 6, v2On: 0 } });
     await page.clock.runFor(2000);
-    const empty = await page.evaluate(() => ({ target: pitchTarget(), range: [PIC.lo, PIC.hi], lead: pitchPaths(pitchLayout(800, 230)).lead.filter(Boolean).length }));
+    const empty = await page.evaluate(() => ({ target: pitchTarget(), range: [LIVE.lo, LIVE.hi], lead: pitchPaths(pitchLayout(800, 230)).lead.filter(Boolean).length }));
     assert.deepEqual(empty.target, [53, 72]);
     assert.ok(Math.abs(empty.range[0] - 53) < 0.01 && Math.abs(empty.range[1] - 72) < 0.01);
     assert.equal(empty.lead, 0);
@@ -160,23 +160,13 @@ test('the no-input notice and the legend', async () => {
     await close();
 });
 
-test('live texts and canvases of the Edit pages, on the elements those pages provide', async () => {
-    const { page, errors, close } = await readyPage({ params: { v1On: 1, hMode: 0, smear: 20 } });
-    await page.evaluate(() => {
-        const add = (tab, ...nodes) => tabPane(tab).append(...nodes);
-        const node = (tag, id, h) => Object.assign(document.createElement(tag), { id, ...(h ? { height: h } : {}) });
-        add('Bands', node('span', 'bandCount'), node('canvas', 'specCv', 240));
-        add('Harmony', node('p', 'harmSrc'));
-        add('Song Carrier', node('span', 'scPill'), node('div', 'scChord'), node('div', 'scRecent'));
-        add('Phonemes', node('span', 'phonHead'), node('canvas', 'phonCv', 130));
-        add('Smear', node('canvas', 'smearCv', 140));
-        for (const id of ['specCv', 'phonCv', 'smearCv']) document.getElementById(id).style.width = '600px';
-    });
+test('live texts and canvases of the Edit pages', async () => {
+    const { page, errors, close } = await readyPage({ params: { v1On: 1, hMode: 0 } });
     const freq = [200, 261.63, 400, 880];
     for (const chord of ['Am', 'F', 'Am', 'C']) {
         await meters(page, { chord, sc: true, harmSrc: 1, freq, env: [0.5, 0.5, 0.5, 0.5], specIn: new Array(64).fill(-40), specOut: new Array(64).fill(-46), pitch: 440, inDb: -20, harmNotes: [-1, 72, -1, -1, -1, -1, -1, -1], cls: [0.2, 0.8, 0, 0] });
     }
-    const texts = () => page.evaluate(() => ['bandCount', 'harmSrc', 'scPill', 'scChord', 'phonHead'].map((id) => document.getElementById(id).textContent));
+    const texts = () => page.evaluate(() => ['bandCount', 'hSrcLine', 'scPill', 'scChord', 'phonHead'].map((id) => document.getElementById(id).textContent));
     assert.deepEqual(await texts(), ['4 bands', 'Following the key · voices C5', 'following', 'C', 'voiced · A4']);
     assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#scRecent .chip')].map((c) => c.textContent)), ['C', 'Am', 'F']);
     await emit(page, 'params', { hMode: 1 });
@@ -193,7 +183,7 @@ test('live texts and canvases of the Edit pages, on the elements those pages pro
         for (let k = 3; k < d.length; k += 4) if (d[k] > 0) n++;
         return n;
     }, id);
-    for (const [tab, id] of [['Bands', 'specCv'], ['Phonemes', 'phonCv'], ['Smear', 'smearCv']]) {
+    for (const [tab, id] of [['Bands', 'specCv'], ['Phonemes', 'phonCv']]) {
         await page.evaluate((t) => showTab(t), tab);
         await page.clock.runFor(100);
         assert.ok((await inked(id)) > 500, `${id} is drawn`);

@@ -1,4 +1,4 @@
-// The MIX view's preset list, favourites, the quick presets row and the preset pictures.
+// The MIX view's preset list, favourites and the quick presets row.
 
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
@@ -114,39 +114,5 @@ test('quick presets show the current preset\'s category and fold in a low window
     await page.evaluate(() => loadPreset(`f:${START_PRESET}`));
     await emit(page, 'params', { engMode: 1 });
     assert.equal(await page.textContent('.qp-head'), 'Quick presets · Vocoder');
-    await close();
-});
-
-test('preset pictures: seeded by the FNV-1a hash of the name, one cached picture per name and category', async () => {
-    const { page, errors, close } = await readyPage();
-    const r = await page.evaluate(async () => {
-        const rnd = seededRandom(fnv1a('Slapback'));
-        const seq = [rnd(), rnd(), rnd()];
-        const pic = presetPicture('Slapback', 'Vocal FX');
-        const img = new Image();
-        img.src = pic;
-        await img.decode();
-        const cv = document.createElement('canvas');
-        cv.width = img.width;
-        cv.height = img.height;
-        const ctx = cv.getContext('2d');
-        ctx.drawImage(img, 0, 0);
-        const d = ctx.getImageData(0, 0, cv.width, cv.height).data;
-        let bright = 0;
-        for (let k = 0; k < d.length; k += 4) if (d[k] + d[k + 1] + d[k + 2] > 200) bright++;
-        return {
-            hashes: [fnv1a(''), fnv1a('a'), fnv1a('foobar')], seq, again: seededRandom(fnv1a('Slapback'))(),
-            size: [img.width, img.height], bright, cached: presetPicture('Slapback', 'Vocal FX') === pic,
-            otherName: presetPicture('Slapbeck', 'Vocal FX') !== pic, levelDrawsFirst: presetPicture('Slapback', 'Level') !== pic,
-            prefix: pic.slice(0, 22),
-        };
-    });
-    assert.deepEqual(r.hashes, [2166136261, 0xe40c292c, 0xbf9cf968]);
-    assert.ok(r.seq.every((x) => x >= 0 && x < 1) && new Set(r.seq).size === 3);
-    assert.equal(r.again, r.seq[0]);
-    assert.deepEqual(r.size, [288, 192], 'three times 96 x 64');
-    assert.ok(r.bright > 50, 'the shapes are drawn');
-    assert.deepEqual([r.cached, r.otherName, r.levelDrawsFirst, r.prefix], [true, true, true, 'data:image/png;base64,']);
-    assert.deepEqual(errors, []);
     await close();
 });

@@ -165,11 +165,7 @@ TEST_F (ChunkInput, InputGainReachesOnlyTheEngineInput)
 
     const auto out = run (*p, 2048, { 256 });
     for (int i = 0; i < 256; ++i)
-    {
-        const auto lead = p->leadBuffer.getSample (0, i);
-        EXPECT_EQ (lead, inputSample (0, 1792 + i));
-        EXPECT_FLOAT_EQ (p->inputBuffer.getSample (0, i), lead * gain);
-    }
+        EXPECT_FLOAT_EQ (p->inputBuffer.getSample (0, i), inputSample (0, 1792 + i) * gain);
     EXPECT_EQ (out[1][2000], inputSample (1, 2000 - 1536));
 }
 

@@ -295,7 +295,7 @@ TEST (EngineFrame, EndOfCallRepairsNonFiniteState)
     e.bands[1].env = kInf;
     e.bands[1].rms = kNaN;
     e.bands[1].meanSquare = 0.25f;
-    e.bands[3].analysis[0].s1 = kNaN; // not in use: left alone
+    e.bands[63].analysis[0].s1 = kNaN; // beyond the band plan: left alone
     e.outputStage.makeupGain = kNaN;
     e.outputStage.spaceRingL[7] = -kInf;
     e.outputStage.spaceRingR[3] = 0.5f;
@@ -309,7 +309,7 @@ TEST (EngineFrame, EndOfCallRepairsNonFiniteState)
     EXPECT_EQ (e.bands[1].env, 0.0f);
     EXPECT_EQ (e.bands[1].rms, 0.0f);
     EXPECT_EQ (e.bands[1].meanSquare, 0.25f);
-    EXPECT_TRUE (std::isnan (e.bands[3].analysis[0].s1));
+    EXPECT_TRUE (std::isnan (e.bands[63].analysis[0].s1));
     EXPECT_EQ (e.outputStage.makeupGain, 1.0f);
     EXPECT_EQ (e.outputStage.spaceRingL[7], 0.0f);
     EXPECT_EQ (e.outputStage.spaceRingR[3], 0.0f); // both rings are cleared

@@ -153,11 +153,11 @@ TEST_F (ProcessorLatency, PreparationSeedsCrossfadesGuardAndSmoothers)
     EXPECT_FLOAT_EQ (p->bypassStep, 1.0f / 480.0f);
     EXPECT_EQ (p->fadeInLength, 960);
     EXPECT_EQ (p->fadeInGain, 1.0f);
-    EXPECT_EQ (p->limiterGain, 1.0f);
-    EXPECT_FLOAT_EQ (p->limiterRelease, (float) (1.0 - std::exp (-1.0 / 2880.0)));
+    EXPECT_EQ (p->limiterGain, 1.0);
+    EXPECT_DOUBLE_EQ (p->limiterRelease, 1.0 - std::exp (-1.0 / 2880.0));
     EXPECT_EQ (p->muteCountdown, 0);
-    EXPECT_EQ (p->eoGain, 1.0f);
-    EXPECT_EQ (p->soloGain, 1.0f);
+    EXPECT_EQ (p->eoGain, 1.0);
+    EXPECT_EQ (p->soloGain, 1.0);
     EXPECT_EQ (p->measLastSlot, -1);
 
     // The smoothers ramp over 30 ms from here on.

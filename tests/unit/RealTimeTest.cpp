@@ -2,6 +2,7 @@
 // never reaches the output as a non-finite value.
 #include "plugin/PluginProcessor.h"
 #include "tests/support/FakePlayHead.h"
+#include "tests/support/FixedEngineStreams.h"
 #include "tests/support/JuceTestEnvironment.h"
 #include "tests/support/ParameterAccess.h"
 #include "tests/support/RealTimeCounters.h"
@@ -69,19 +70,29 @@ protected:
         playHead.info.setIsLooping (true);
         p->setPlayHead (&playHead);
 
-        for (auto [id, value] : { std::pair { "sectionsOn", 1.0f }, { "part", 2.0f }, { "inGain", 3.0f }, { "v2On", 1.0f } })
+        for (auto [id, value] : { std::pair { "sectionsOn", 1.0f }, { "part", 2.0f }, { "inGain", 3.0f }, { "v2On", 1.0f },
+                                  { "v5On", 1.0f }, { "fixedLat", 1.0f }, { "lvlOn", 1.0f }, { "dryWet", 70.0f } })
             ostrel::test::setPlain (p->valueTreeState, id, value);
+        // Harmonies sounding, a compare measurement, eyes-off matching and an order change under way.
+        streams.pitchHz = 220.0f;
+        streams.shifts[2] = 4.0f;
+        streams.shifts[5] = -12.0f;
+        p->engineStreamOverride = &streams;
+        p->measSlotRequest = 1;
+        p->eoOn = true;
         p->setSectionsFromVar (
             juce::JSON::parse (R"({"list": [{"start": 0, "end": 1e6, "ov": {"bands": 12, "release": 80, "other": 1}}]})"));
         p->partHas[1] = true;
         p->engine.setLaneSample (1, std::vector<float> (4800, 0.1f), 48000.0);
 
         p->prepareToPlay (48000.0, 256);
+        p->setChainOrder ({ 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0 });
         return p;
     }
 
     ostrel::test::JuceTestEnvironment juce;
     ostrel::test::FakePlayHead playHead;
+    ostrel::test::FixedEngineStreams streams;
 };
 
 TEST_P (RealTimePath, ProcessBlockAfterPreparationIsRealTimeSafe)

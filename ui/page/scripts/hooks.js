@@ -9,6 +9,7 @@
 //   parts (PARTS)    song parts replaced              samples ({names, missing})
 //   sections (v), uiMeta (text)   from "hello"       analysis, songStats, resized (payload)
 //   skin (s), layout (l), presetMenu   after each change
+//   roll (scope)     Roll FX ('space') or Roll modifiers ('mangle') pressed
 //   favourites       the favourite presets changed    compareTick (CMP), compareStopped (kind)
 
 const HOOKS = new Map();

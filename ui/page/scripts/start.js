@@ -10,6 +10,9 @@ function start() {
     // Controls and the regions built from them.
     buildStrip();
     buildFooter();
+    buildEditPages();
+    buildCardRacks();
+    buildRack();
     initPresetMenu();
     // The MIX view with harmony ideas and song parts; the Analyze page; the live data.
     buildMixView();

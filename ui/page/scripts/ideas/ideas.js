@@ -30,6 +30,7 @@ function applyIdea(k) {
     toast(take ? `${ideaName(k)} · ${takeOf(take).n}` : `Idea: ${ideaName(k)}`);
     markDirty();
     scheduleRack();
+    runHooks('ideaClick', k);
 }
 
 function applyTake(t) {
@@ -44,6 +45,7 @@ function applyTake(t) {
     markDirty();
     toast(`${ideaName(k)} · ${takeOf(t).n}`);
     scheduleRack();
+    runHooks('takeClick', t);
 }
 
 // One pass of a take comparison; once every take has been measured, they are evened out.

@@ -3,7 +3,7 @@
 
 const VVIEW_KEY = 'ostrel.vview';
 
-const IV = {};
+const IDV = {};
 
 function ideaPicture(k) {
     const s = svgEl('svg', { viewBox: '0 0 64 28', class: 'ideapic', 'aria-hidden': 'true' });
@@ -45,13 +45,13 @@ function storedSelect(key, options, fallback, label) {
 }
 
 function compareRow() {
-    IV.cmp = el('button', { type: 'button', class: 'cmp-btn', 'data-x': 'Plays Safe, Expressive and Wild in turn, one on each pass of your DAW’s cycle.' }, '⟳ Compare takes');
-    IV.cmp.addEventListener('click', () => setCompare(!comparingTakes()));
-    IV.note = el('span', { class: 'cmp-note' });
-    IV.len = storedSelect(CMP_LEN_KEY, CMP_LENS.map((n) => [String(n), `${n} bars`]), '4', 'Bars per take');
-    IV.when = storedSelect(CMP_WHEN_KEY, [['early', '½ beat early'], ['restart', 'At the restart']], 'early', 'When the next take starts');
-    IV.whenLine = el('span', { class: 'cmp-line' });
-    return el('div', { class: 'cmp-row' }, IV.cmp, IV.note, IV.len, IV.when, IV.whenLine);
+    IDV.cmp = el('button', { type: 'button', class: 'cmp-btn', 'data-x': 'Plays Safe, Expressive and Wild in turn, one on each pass of your DAW’s cycle.' }, '⟳ Compare takes');
+    IDV.cmp.addEventListener('click', () => setCompare(!comparingTakes()));
+    IDV.note = el('span', { class: 'cmp-note' });
+    IDV.len = storedSelect(CMP_LEN_KEY, CMP_LENS.map((n) => [String(n), `${n} bars`]), '4', 'Bars per take');
+    IDV.when = storedSelect(CMP_WHEN_KEY, [['early', '½ beat early'], ['restart', 'At the restart']], 'early', 'When the next take starts');
+    IDV.whenLine = el('span', { class: 'cmp-line' });
+    return el('div', { class: 'cmp-row' }, IDV.cmp, IDV.note, IDV.len, IDV.when, IDV.whenLine);
 }
 
 function drawCompareNote() {
@@ -62,12 +62,12 @@ function drawCompareNote() {
     else if (ideaEdited()) text = 'Edited by hand';
     else if (rec) text = '';
     else text = voicesOn().length ? 'Pick an idea first' : 'Click an idea to start';
-    if (IV.note.textContent !== text) IV.note.textContent = text;
+    if (IDV.note.textContent !== text) IDV.note.textContent = text;
     const clock = comparing && M.playing;
-    IV.len.hidden = !(clock && !CMP.cycle);
-    IV.when.hidden = !(clock && CMP.cycle);
-    IV.whenLine.hidden = IV.when.hidden;
-    IV.whenLine.textContent = IV.when.value === 'restart'
+    IDV.len.hidden = !(clock && !CMP.cycle);
+    IDV.when.hidden = !(clock && CMP.cycle);
+    IDV.whenLine.hidden = IDV.when.hidden;
+    IDV.whenLine.textContent = IDV.when.value === 'restart'
         ? 'Each pass plays to its end; the first word can still catch the old take.'
         : 'New take from the first word; the last ½ beat of each pass already plays it.';
 }
@@ -75,7 +75,7 @@ function drawCompareNote() {
 // The playing take shows how far its pass has come; the one after it is marked next.
 function drawTakeProgress() {
     const comparing = comparingTakes();
-    IV.takes.forEach((b, i) => {
+    IDV.takes.forEach((b, i) => {
         const playing = comparing && CMP.index === i;
         b.classList.toggle('playing', playing);
         b.classList.toggle('next', comparing && (CMP.index + 1) % TAKE_KEYS.length === i);
@@ -86,32 +86,32 @@ function drawTakeProgress() {
 
 // On every rack redraw.
 function markIdeas() {
-    if (!IV.cards) return;
+    if (!IDV.cards) return;
     const rec = ideaNow();
     const edited = ideaEdited();
     if (comparingTakes() && !rec && !cmpChanging) cmpStop();
-    IV.cards.forEach((b, k) => {
+    IDV.cards.forEach((b, k) => {
         const lit = !!rec && rec.idea === k;
         b.classList.toggle('on', lit);
         b.setAttribute('aria-pressed', String(lit));
     });
-    IV.takesHead.textContent = rec ? `Take of ${ideaName(rec.idea)}` : 'Take';
-    IV.takes.forEach((b, i) => {
+    IDV.takesHead.textContent = rec ? `Take of ${ideaName(rec.idea)}` : 'Take';
+    IDV.takes.forEach((b, i) => {
         const lit = !!rec && rec.take === TAKE_KEYS[i];
         b.classList.toggle('on', lit);
         b.setAttribute('aria-pressed', String(lit));
         b.disabled = !(rec || edited);
     });
-    IV.cmp.disabled = !(rec || edited || comparingTakes());
-    IV.cmp.textContent = comparingTakes() ? '■ Stop comparing' : '⟳ Compare takes';
+    IDV.cmp.disabled = !(rec || edited || comparingTakes());
+    IDV.cmp.textContent = comparingTakes() ? '■ Stop comparing' : '⟳ Compare takes';
     drawTakeProgress();
     drawIdeaName();
 }
 
-function setVoicesView(view, save) {
+function setVView(view, save = true) {
     const v = view === 'voices' ? 'voices' : 'ideas';
-    IV.host.dataset.vview = v;
-    IV.switchBtns.forEach((b) => {
+    IDV.host.dataset.vview = v;
+    IDV.switchBtns.forEach((b) => {
         b.classList.toggle('on', b.dataset.view === v);
         b.setAttribute('aria-pressed', String(b.dataset.view === v));
     });
@@ -128,26 +128,29 @@ function voicesHost() {
 }
 
 function buildIdeas() {
-    IV.host = voicesHost();
-    IV.switchBtns = [['ideas', 'Ideas'], ['voices', 'Voices']].map(([v, text]) => {
+    IDV.host = voicesHost();
+    IDV.switchBtns = [['ideas', 'Ideas'], ['voices', 'Voices']].map(([v, text]) => {
         const b = el('button', { type: 'button', 'data-view': v, 'aria-pressed': 'false' }, text);
-        b.addEventListener('click', () => setVoicesView(v, true));
+        b.addEventListener('click', () => {
+            setVView(v);
+            runHooks('vview', v);
+        });
         return b;
     });
-    const sw = el('div', { class: 'seg vview', role: 'group', 'aria-label': 'Ideas or voices' }, IV.switchBtns);
-    const head = $('.vp-head', IV.host);
+    const sw = el('div', { class: 'seg vview', role: 'group', 'aria-label': 'Ideas or voices' }, IDV.switchBtns);
+    const head = $('.vp-head', IDV.host);
     if (head) head.append(sw);
-    else IV.host.append(sw);
-    IV.cards = IDEAS.map((_, k) => ideaCard(k));
-    IV.takesHead = el('h4', { class: 'takes-head' }, 'Take');
-    IV.takes = TAKES.map(takeButton);
-    IV.box = el('div', { id: 'ideas', class: 'ideas' },
-        el('div', { class: 'idea-cards' }, IV.cards),
-        IV.takesHead, el('div', { class: 'take-row' }, IV.takes),
+    else IDV.host.append(sw);
+    IDV.cards = IDEAS.map((_, k) => ideaCard(k));
+    IDV.takesHead = el('h4', { class: 'takes-head' }, 'Take');
+    IDV.takes = TAKES.map(takeButton);
+    IDV.box = el('div', { id: 'ideas', class: 'ideas', 'data-first-minute': '' },
+        el('div', { class: 'idea-cards' }, IDV.cards),
+        IDV.takesHead, el('div', { class: 'take-row' }, IDV.takes),
         compareRow());
-    if (head) head.after(IV.box);
-    else IV.host.append(IV.box);
-    setVoicesView(store.get(VVIEW_KEY), false);
+    if (head) head.after(IDV.box);
+    else IDV.host.append(IDV.box);
+    setVView(store.get(VVIEW_KEY), false);
     hook('rack', markIdeas);
     hook('compareTick', drawTakeProgress);
     hook('compareStopped', markIdeas);

@@ -105,6 +105,8 @@ function sendUiMeta() {
 // from the editor yet never overwrites it.
 let metaTimer = 0;
 function initIdeaMemory() {
+    // A saved preset is a sound of its own, no longer the idea its voices came from.
+    hook('presetSaved', forgetSeen);
     hook('uiMeta', (text) => {
         uiMetaLoad(text);
         if (!metaTimer) metaTimer = setInterval(sendUiMeta, META_EVERY_MS);

@@ -11,20 +11,14 @@ function readSkinColours() {
     }
 }
 
-// A 2D context in CSS pixels for a canvas of the given height, or null while the canvas is hidden.
+// A cleared 2D context in CSS pixels for a canvas of the given height, or null while it is hidden.
 function canvasFrame(cv, height) {
-    if (!cv) return null;
-    const w = cv.clientWidth;
-    if (!w) return null;
+    if (!cv || !fitCanvas(cv, height)) return null;
     const dpr = window.devicePixelRatio || 1;
-    const pw = Math.round(w * dpr);
-    const ph = Math.round(height * dpr);
-    if (cv.width !== pw) cv.width = pw;
-    if (cv.height !== ph) cv.height = ph;
     const ctx = cv.getContext('2d');
     ctx.setTransform(dpr, 0, 0, dpr, 0, 0);
-    ctx.clearRect(0, 0, w, height);
-    return { ctx, w, h: height };
+    ctx.clearRect(0, 0, cv.clientWidth, height);
+    return { ctx, w: cv.clientWidth, h: height };
 }
 
 function initCanvasColours() {

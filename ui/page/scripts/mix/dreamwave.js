@@ -50,8 +50,8 @@ function drawDreamWave(ctx, lay) {
             if (c) ctx.lineTo(x, y);
             else ctx.moveTo(x, y);
         }
-        ctx.strokeStyle = rampColour(r / (DW_RIBBONS - 1), 0.16);
-        ctx.shadowColor = rampColour(r / (DW_RIBBONS - 1), 0.6);
+        ctx.strokeStyle = dwColour(r / (DW_RIBBONS - 1), 0.16);
+        ctx.shadowColor = dwColour(r / (DW_RIBBONS - 1), 0.6);
         ctx.shadowBlur = 14;
         ctx.lineWidth = 3;
         ctx.stroke();
@@ -59,7 +59,7 @@ function drawDreamWave(ctx, lay) {
     ctx.shadowBlur = 0;
     for (let s = 0; s < DW_STRANDS; s++) {
         const phase = s * 0.48;
-        ctx.fillStyle = rampColour(s / (DW_STRANDS - 1), 0.22);
+        ctx.fillStyle = dwColour(s / (DW_STRANDS - 1), 0.22);
         for (let c = 0; c < cols; c += 2) {
             const x = c * colW;
             const spread = (s - (DW_STRANDS - 1) / 2) * (2 + 5 * DW.swell[c]);
@@ -71,7 +71,7 @@ function drawDreamWave(ctx, lay) {
         const x = lay.nowX - b * 7;
         const c = clamp(Math.floor(x / colW), 0, cols - 1);
         const hgt = 6 + 40 * DW.swell[c];
-        ctx.fillStyle = rampColour(0.2 + b * 0.1, 0.07);
+        ctx.fillStyle = dwColour(0.2 + b * 0.1, 0.07);
         ctx.fillRect(x, mid - hgt / 2, 3, hgt);
     }
     ctx.restore();

@@ -1,10 +1,9 @@
-// The live canvases of the Edit view: the spectrum with the bands (Bands), the sound classes over
-// time (Phonemes) and the smear curve (Smear). Each is drawn every display frame while its page
-// shows; the pages own the canvas elements.
+// The live canvases of the Edit view: the spectrum with the bands (Bands) and the sound classes over
+// time (Phonemes), each drawn every display frame while its page shows. The pages own the canvas
+// elements; the Smear page draws its own curve as it is edited.
 
 const SPEC_H = 240;
 const PHON_H = 130;
-const SMEAR_H = 140;
 const F_LO = 40;
 const F_HI = 16000;
 const SPEC_DB = [-90, -6];
@@ -125,23 +124,7 @@ function drawPhonemes() {
     });
 }
 
-function drawSmear() {
-    const f = canvasFrame($('#smearCv'), SMEAR_H);
-    if (!f) return;
-    const { ctx, w } = f;
-    const on = isNum(P.smear) && P.smear > 0;
-    const bw = w / G.smear.length;
-    ctx.fillStyle = on ? SKIN_COL.a1 : SKIN_COL.dim;
-    ctx.globalAlpha = on ? 0.9 : 0.35;
-    G.smear.forEach((v, i) => {
-        const hgt = clamp(v, 0, 1) * (SMEAR_H - 4);
-        ctx.fillRect(i * bw + 1, SMEAR_H - hgt, bw - 2, hgt);
-    });
-    ctx.globalAlpha = 1;
-}
-
 function drawEditCanvases() {
     if (curTab === 'Bands') drawSpectrum();
     else if (curTab === 'Phonemes') drawPhonemes();
-    else if (curTab === 'Smear') drawSmear();
 }

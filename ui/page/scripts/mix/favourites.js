@@ -27,7 +27,7 @@ const menuShowsIdea = () => {
 function heartClicked() {
     if (menuShowsIdea()) {
         const name = $('#presetMenu').selectedOptions[0].textContent;
-        if (typeof openSaveDialog === 'function') openSaveDialog(name, true);
+        if (typeof openSaveDialog === 'function') openSaveDialog({ name, favourite: true });
         return;
     }
     const on = !isFavourite(curPreset);
@@ -50,5 +50,9 @@ function buildHeart() {
     $('#presetMenu').after(heart);
     hook('presetMenu', drawHeart);
     hook('favourites', drawHeart);
+    // A preset saved from an idea's name by the heart becomes a favourite.
+    hook('presetSaved', (key, favourite) => {
+        if (favourite) setFavourite(key, true);
+    });
     drawHeart();
 }

@@ -49,7 +49,7 @@ function buildInOut() {
     knob(mixKnob, { id: 'mix', l: 'Mix', big: true, x: MIX_HELP_VOC });
     const wetSolo = el('button', { type: 'button', 'data-x': 'Hear only what Ostrel adds, level-matched.' }, 'Wet solo');
     toggle(wetSolo, 'wetSolo');
-    const panel = el('div', { id: 'ioPanel', class: 'iopanel' },
+    const panel = el('div', { id: 'ioPanel', class: 'iopanel', 'data-guide': 'io' },
         el('div', { class: 'io-top' }, gains, bars),
         hslider(null, { id: 'dryWet', l: 'Dry/Wet', x: 'How much of Ostrel you hear against your dry voice.' }),
         fxOn, mixKnob, el('div', { class: 'io-btns' }, wetSolo, powerButton()));

@@ -2,7 +2,6 @@
 // the key confidence, the chord, Follow and the side-chain light.
 
 const KB = {};          // the band's elements
-const CHORD_SURE = 0.5;
 
 const keyHoldOn = () => !isNum(P.keyHold) || P.keyHold > 0.5;
 const keysHeld = (m) => (isNum(m.midiNotes) ? Math.max(0, Math.round(m.midiNotes)) : 0);
@@ -95,7 +94,7 @@ function buildKeyBand() {
     KB.follow = el('div', { class: 'kb-line' });
     KB.light = el('span', { class: 'sclight', 'aria-hidden': 'true' });
     KB.lightText = el('span', { class: 'kb-line' });
-    const band = el('div', { id: 'keyBand', class: 'keyband' },
+    const band = el('div', { id: 'keyBand', class: 'keyband', 'data-guide': 'keyband' },
         soundSwitch(),
         el('div', { class: 'kb-key' }, el('div', { class: 'kb-row' }, KB.menu, KB.lock, KB.relisten),
             KB.conf, el('div', { class: 'kb-bar' }, KB.confBar)),

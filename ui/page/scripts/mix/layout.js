@@ -7,7 +7,7 @@ function buildMixView() {
     const main = el('div', { class: 'mix-main' },
         buildKeyBand(),
         el('div', { class: 'mix-top' },
-            el('div', { class: 'mix-pic' }, pic, texts.notice, texts.legend),
+            el('div', { class: 'mix-pic', 'data-clean': 'live' }, pic, texts.notice, texts.legend),
             buildInOut()),
         el('div', { id: 'rackSlot', class: 'rack-slot' }),
         buildQuickPresets());

@@ -42,7 +42,7 @@ function drawSongCarrier(m) {
 function drawLiveTexts(m) {
     const bands = Array.isArray(m.freq) ? m.freq.length : 0;
     setText('#bandCount', `${bands} bands`);
-    setText('#harmSrc', harmonySourceText(m));
+    setText('#hSrcLine', harmonySourceText(m));
     setText('#phonHead', phonemesHeading(m));
     drawSongCarrier(m);
 }

@@ -1,17 +1,17 @@
 // The live pitch picture of the MIX view: the sung line and every harmony voice over the key's
 // notes, scrolling towards the "now" line, over the decorative dream wave.
 
-const PIC_H = 230;
-const PIC_TOP = 46;             // px above the highest note
-const PIC_BOTTOM = 22;          // px under the lowest note
-const PIC_NOW = 0.84;           // the now line, as a share of the width
-const PIC_KEY_X = 34;           // key lines start here; the note labels stand at 6
-const PIC_EMPTY = [53, 72];     // the range with no note in the history
-const PIC_MIN_SPAN = 19;
-const PIC_EASE = 0.06;          // share of the way to the target range per frame
-const PIC_LABEL_GAP = 10;       // px between note labels other than the root's
+const LIVE_H = 230;
+const LIVE_TOP = 46;             // px above the highest note
+const LIVE_BOTTOM = 22;          // px under the lowest note
+const LIVE_NOW = 0.84;           // the now line, as a share of the width
+const LIVE_KEY_X = 34;           // key lines start here; the note labels stand at 6
+const LIVE_EMPTY = [53, 72];     // the range with no note in the history
+const LIVE_MIN_SPAN = 19;
+const LIVE_EASE = 0.06;          // share of the way to the target range per frame
+const LIVE_LABEL_GAP = 10;       // px between note labels other than the root's
 
-const PIC = { cv: null, lo: PIC_EMPTY[0], hi: PIC_EMPTY[1] };
+const LIVE = { cv: null, lo: LIVE_EMPTY[0], hi: LIVE_EMPTY[1] };
 
 const voiceIsOn = (i) => isNum(P[`v${i}On`]) && P[`v${i}On`] > 0.5;
 
@@ -28,27 +28,27 @@ function pitchTarget() {
             hi = Math.max(hi, n);
         }
     }
-    if (lo > hi) return PIC_EMPTY.slice();
-    const span = Math.max(PIC_MIN_SPAN, hi - lo + 6);
+    if (lo > hi) return LIVE_EMPTY.slice();
+    const span = Math.max(LIVE_MIN_SPAN, hi - lo + 6);
     const mid = (lo + hi) / 2;
     return [mid - span / 2, mid + span / 2];
 }
 
 function easePitchRange() {
     const [lo, hi] = pitchTarget();
-    PIC.lo += (lo - PIC.lo) * PIC_EASE;
-    PIC.hi += (hi - PIC.hi) * PIC_EASE;
+    LIVE.lo += (lo - LIVE.lo) * LIVE_EASE;
+    LIVE.hi += (hi - LIVE.hi) * LIVE_EASE;
 }
 
 function pitchLayout(w, h) {
-    const { lo, hi } = PIC;
-    const nowX = PIC_NOW * w;
+    const { lo, hi } = LIVE;
+    const nowX = LIVE_NOW * w;
     const span = Math.max(1e-6, hi - lo);
     return {
         lo, hi, w, h, nowX,
         dx: nowX / (PITCH_FRAMES - 1),
-        semi: (h - PIC_TOP - PIC_BOTTOM) / span,
-        y: (n) => PIC_TOP + ((hi - n) / span) * (h - PIC_TOP - PIC_BOTTOM),
+        semi: (h - LIVE_TOP - LIVE_BOTTOM) / span,
+        y: (n) => LIVE_TOP + ((hi - n) / span) * (h - LIVE_TOP - LIVE_BOTTOM),
     };
 }
 
@@ -94,11 +94,11 @@ function drawKeyLines(ctx, lay) {
         ctx.lineWidth = 1;
         ctx.setLineDash(root ? [] : [2, 5]);
         ctx.beginPath();
-        ctx.moveTo(PIC_KEY_X, y);
+        ctx.moveTo(LIVE_KEY_X, y);
         ctx.lineTo(lay.w, y);
         ctx.stroke();
         ctx.restore();
-        if (root || (lay.semi >= 7 && y - lastLabel >= PIC_LABEL_GAP)) {
+        if (root || (lay.semi >= 7 && y - lastLabel >= LIVE_LABEL_GAP)) {
             lastLabel = y;
             ctx.fillStyle = root ? SKIN_COL.fg : SKIN_COL.dim;
             ctx.globalAlpha = root ? 0.9 : 0.6;
@@ -128,7 +128,7 @@ function drawPitchLines(ctx, lay) {
     ctx.shadowBlur = 0;
 
     ctx.fillStyle = 'rgba(25, 206, 244, 0.55)';
-    ctx.fillRect(lay.nowX - 1, PIC_TOP / 2, 2, lay.h - PIC_TOP / 2 - PIC_BOTTOM / 2);
+    ctx.fillRect(lay.nowX - 1, LIVE_TOP / 2, 2, lay.h - LIVE_TOP / 2 - LIVE_BOTTOM / 2);
     const last = PITCH_HIST[PITCH_HIST.length - 1];
     if (!last) return;
     const dot = (y, r, c) => {
@@ -144,8 +144,8 @@ function drawPitchLines(ctx, lay) {
 }
 
 function drawPitchPicture() {
-    if (curTab !== 'Rack' || !PIC.cv) return;
-    const f = canvasFrame(PIC.cv, PIC_H);
+    if (curTab !== 'Rack' || !LIVE.cv) return;
+    const f = canvasFrame(LIVE.cv, LIVE_H);
     if (!f) return;
     easePitchRange();
     const lay = pitchLayout(f.w, f.h);
@@ -155,7 +155,7 @@ function drawPitchPicture() {
 }
 
 function buildPitchPicture() {
-    PIC.cv = el('canvas', { id: 'livePic', class: 'livepic', height: PIC_H, 'aria-label': 'Your pitch and the harmony voices, live' });
+    LIVE.cv = el('canvas', { id: 'livePic', class: 'livepic', height: LIVE_H, 'aria-label': 'Your pitch and the harmony voices, live' });
     hook('frame', drawPitchPicture);
-    return PIC.cv;
+    return LIVE.cv;
 }

@@ -66,7 +66,7 @@ function presetItem(p) {
         setFavourite(p.key, !isFavourite(p.key));
     });
     const item = el('div', { class: 'pl-item', role: 'button', tabindex: '0', 'data-key': p.key },
-        presetImg(p.name, p.cat),
+        presetThumb(p.name, p.cat),
         el('div', { class: 'pl-text' }, el('div', { class: 'pl-name' }, p.name), el('div', { class: 'pl-sub' }, `${p.cat} · ${p.sum}`)),
         heart);
     item.addEventListener('click', () => loadPreset(p.key));
@@ -131,13 +131,14 @@ function buildPresetList() {
     save.addEventListener('click', () => {
         if (typeof openSaveDialog === 'function') openSaveDialog();
     });
-    PL.side = el('aside', { id: 'mixSide', class: 'mix-side', 'aria-label': 'Presets', hidden: true }, PL.cats, PL.search, PL.list, save);
+    PL.side = el('aside', { id: 'mixSide', class: 'mix-side', 'aria-label': 'Presets', 'data-guide': 'presets', hidden: true }, PL.cats, PL.search, PL.list, save);
 
-    const btn = el('button', { type: 'button', id: 'sideBtn', class: 'icon', 'aria-label': 'Preset list', 'aria-pressed': 'false', 'data-x': 'Shows or hides the preset list.' }, '☰');
+    const btn = el('button', { type: 'button', id: 'sideBtn', class: 'icon', 'aria-label': 'Preset list', 'aria-pressed': 'false', 'data-opens-presets': '', 'data-x': 'Shows or hides the preset list.' }, '☰');
     btn.addEventListener('click', sideButtonClicked);
     $('#presetNav').prepend(btn);
     hook('presetMenu', drawPresetList);
     hook('favourites', drawPresetList);
+    hook('presetSide', (open) => showPresetSide(!!open));
     return PL.side;
 }
 

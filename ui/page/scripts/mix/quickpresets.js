@@ -33,7 +33,7 @@ function drawQuickPresets() {
     QP.row.hidden = folded;
     if (folded) return;
     QP.row.replaceChildren(...presetEntries().filter((p) => p.cat === cat).map((p) => {
-        const b = el('button', { type: 'button', class: 'qp-item', 'data-key': p.key, 'data-x': `${p.name}: ${p.sum}` }, presetImg(p.name, p.cat), el('span', {}, p.name));
+        const b = el('button', { type: 'button', class: 'qp-item', 'data-key': p.key, 'data-x': `${p.name}: ${p.sum}` }, presetThumb(p.name, p.cat), el('span', {}, p.name));
         b.classList.toggle('on', p.key === curPreset);
         b.addEventListener('click', () => loadPreset(p.key));
         return b;
@@ -48,7 +48,7 @@ function buildQuickPresets() {
         drawQuickPresets();
     });
     QP.row = el('div', { class: 'qp-row' });
-    QP.box = el('section', { id: 'quickPresets', class: 'quickpresets' },
+    QP.box = el('section', { id: 'quickPresets', class: 'quickpresets', 'data-guide': 'quick' },
         el('div', { class: 'qp-top' }, QP.head, ...latencyControls(), QP.fold), QP.row);
     hook('presetMenu', drawQuickPresets);
     const redrawOnChange = () => {

@@ -4,7 +4,7 @@
 const CLARITY_WORDS = [[0.6, 'Clear'], [0.45, 'Soft'], [0.3, 'Smeared']];
 const CLARITY_FULL = 0.8;
 
-const CL = {};
+const CLR = {};
 
 function clarityOf(m) {
     const c = m.clarity;
@@ -19,20 +19,20 @@ function clarityOf(m) {
 function drawClarity(m) {
     const c = clarityOf(m);
     $('#stClarity').textContent = c.word;
-    CL.stripBar.style.width = `${100 * c.bar}%`;
-    CL.big.textContent = c.big;
-    CL.bar.style.width = `${100 * c.bar}%`;
-    CL.note.textContent = c.note;
+    CLR.stripBar.style.width = `${100 * c.bar}%`;
+    CLR.big.textContent = c.big;
+    CLR.bar.style.width = `${100 * c.bar}%`;
+    CLR.note.textContent = c.note;
 }
 
 function buildClarity(host) {
-    CL.stripBar = el('i');
-    $('#stClarity').after(el('span', { class: 'clbar', 'aria-hidden': 'true' }, CL.stripBar));
-    CL.big = el('div', { class: 'cl-big' }, '—');
-    CL.bar = el('i');
-    CL.note = el('p', { class: 'cl-note' });
-    host.append(el('section', { id: 'clarity', class: 'an-block voconly' }, el('h3', {}, 'Clarity'), CL.big,
-        el('div', { class: 'clbar wide', 'aria-hidden': 'true' }, CL.bar), CL.note));
+    CLR.stripBar = el('i');
+    $('#stClarity').after(el('span', { class: 'clbar', 'aria-hidden': 'true' }, CLR.stripBar));
+    CLR.big = el('div', { class: 'cl-big' }, '—');
+    CLR.bar = el('i');
+    CLR.note = el('p', { class: 'cl-note' });
+    host.append(el('section', { id: 'clarity', class: 'an-block voconly' }, el('h3', {}, 'Clarity'), CLR.big,
+        el('div', { class: 'clbar wide', 'aria-hidden': 'true' }, CLR.bar), CLR.note));
     hook('meters', drawClarity);
     drawClarity(M);
 }

@@ -1,0 +1,65 @@
+// "grid", "sections" and "parts": the step grid, the song map and the four song parts.
+#include "ui/PageChannel.h"
+
+#include "plugin/PluginProcessor.h"
+#include "ui/PayloadValues.h"
+
+namespace ostrel
+{
+namespace
+{
+// The song map is stored as the page sent it; a few hundred sections stay far below this.
+constexpr size_t kMaxSectionsBytes = 256 * 1024;
+const char* const kPartNames[] { "Verse", "Lift", "Chorus", "Ad-lib" };
+
+// The trimmed name cut to its first characters; an empty one gives the part's default name.
+juce::String partName (int part, const juce::var& name)
+{
+    const auto trimmed = name.toString().trim();
+    const auto cut = trimmed.substring (0, OstrelProcessor::maxPartNameLength);
+    return cut.isEmpty() ? juce::String (kPartNames[part]) : cut;
+}
+} // namespace
+
+void PageChannel::onGrid (const juce::var& payload)
+{
+    proc.setGridFromVar (payload);
+}
+
+void PageChannel::onSections (const juce::var& payload)
+{
+    if (juce::JSON::toString (payload, true).getNumBytesAsUTF8() > kMaxSectionsBytes)
+        return;
+    proc.setSectionsFromVar (payload);
+}
+
+void PageChannel::onParts (const juce::var& payload)
+{
+    const auto op = payload["op"].toString();
+    const auto part = payload::toInt (payload["i"]);
+    if (part < 0 || part >= OstrelProcessor::numParts)
+        return;
+    const auto row = static_cast<size_t> (part);
+
+    if (op == "store")
+    {
+        for (size_t i = 0; i < static_cast<size_t> (OstrelProcessor::numPartIds); ++i)
+            if (const auto* raw = proc.partRawValues[i])
+                proc.partSnapshot[row][i].store (raw->load());
+        proc.partHas[row].store (true);
+        proc.stateChanged.store (true);
+        proc.savePartsToState();
+    }
+    else if (op == "clear")
+    {
+        proc.partHas[row].store (false);
+        proc.stateChanged.store (true);
+        proc.savePartsToState();
+    }
+    else if (op == "rename")
+    {
+        proc.setPartName (part, partName (part, payload["name"]));
+        proc.savePartsToState();
+    }
+}
+} // namespace ostrel

@@ -1,0 +1,52 @@
+// "ready" and the "hello" answer: the window state the page needs once per load.
+#include "ui/PageChannel.h"
+
+#include "plugin/PluginProcessor.h"
+#include "ui/PayloadValues.h"
+
+#ifndef OSTREL_BUILD_STAMP
+    #define OSTREL_BUILD_STAMP ""
+#endif
+
+namespace ostrel
+{
+void PageChannel::onReady (const juce::var&)
+{
+    pageReady = true;
+    emit ("hello", hello());
+    proc.stateChanged.exchange (true);
+    sendPresetList();
+}
+
+juce::var PageChannel::hello() const
+{
+    auto h = payload::object();
+    h->setProperty ("version", OSTREL_VERSION);
+    h->setProperty ("build", OSTREL_BUILD_STAMP);
+    h->setProperty ("undo", proc.undoHistory);
+    h->setProperty ("midi", proc.isMidiBuild());
+    const auto skin = proc.stateProperty ("skin");
+    h->setProperty ("skin", skin.isVoid() ? juce::var ("dark") : skin);
+    if (const auto layout = proc.stateProperty ("layout"); ! layout.isVoid())
+        h->setProperty ("layout", layout);
+    h->setProperty ("uiMeta", proc.stateProperty ("uiMeta").toString());
+    h->setProperty ("grid", proc.gridToVar());
+
+    juce::Array<juce::var> order;
+    const auto word = proc.requestedChainOrder.load();
+    for (int slot = 0; slot < 13; ++slot)
+        order.add (static_cast<int> ((word >> (4 * slot)) & 15u));
+    h->setProperty ("fxOrder", order);
+
+    h->setProperty ("sections", juce::JSON::parse (proc.stateProperty ("sections").toString()));
+    h->setProperty ("parts", proc.partsVar());
+    h->setProperty ("samples", proc.sampleNames());
+    h->setProperty ("samplesMissing", proc.sampleMissing());
+    h->setProperty ("lookaheadMs", proc.engineLatency() * 1000.0 / juce::jmax (sampleRate(), 1.0));
+
+    const auto size = host.windowSize ? host.windowSize() : juce::Point<int>();
+    h->setProperty ("w", size.x);
+    h->setProperty ("h", size.y);
+    return h.get();
+}
+} // namespace ostrel
