@@ -46,10 +46,10 @@ function cmpNext() {
 
 // Starts a comparison: {kind, list, index, play(entry, index), idea}. The caller opens the undo
 // step and forgets the measurements it needs afresh.
-function cmpStart(spec) {
+function cmpStart(run) {
     cmpStop();
     CMP = {
-        ...spec, pass: 0, loops: isNum(M.loops) ? M.loops : null, cycle: null, early: false, earlyUntil: 0,
+        ...run, pass: 0, loops: isNum(M.loops) ? M.loops : null, cycle: null, early: false, earlyUntil: 0,
         hiBar: barNow(M), startBar: barNow(M), grid: null, progress: 0, mix0: isNum(P.mix) ? P.mix : 100,
     };
     cmpPlay();
