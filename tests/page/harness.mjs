@@ -43,8 +43,11 @@ export function useBrowser() {
     });
 }
 
+// A fresh browser context, for tests that serve a document of their own.
+export const newContext = (options) => browser.newContext(options);
+
 // Mirrors what JUCE's web view injects: window.__JUCE__ with postMessage and the backend object.
-function fakeBackend() {
+export function fakeBackend() {
     const listeners = new Map();
     window.__sent = [];
     window.__JUCE__ = {
@@ -73,8 +76,9 @@ function fakeBackend() {
 const FAKE_UPDATE_MODULE = 'window.__tkwInits = []; window.TarnwickUpdate = { init(o) { window.__tkwInits.push(o); } };';
 
 /**
- * Opens the page. options: backend (default true), updateModule (default false), storage (local
- * storage entries set before the page runs), viewport.
+ * Opens the page. options: backend (default true), updateModule (default false: none; true: a fake
+ * that records its init calls; a string: that script), storage (local storage entries set before
+ * the page runs), viewport.
  * The clock is installed and paused, so timers run only when a test advances them.
  */
 export async function openPage(options = {}) {
@@ -100,7 +104,8 @@ export async function openPage(options = {}) {
         const url = new URL(route.request().url());
         if (url.pathname.endsWith('tarnwick-update.js')) {
             return updateModule
-                ? route.fulfill({ contentType: 'text/javascript', body: FAKE_UPDATE_MODULE })
+                ? route.fulfill({ contentType: 'text/javascript',
+                    body: typeof updateModule === 'string' ? updateModule : FAKE_UPDATE_MODULE })
                 : route.fulfill({ status: 404, body: '' });
         }
         return route.fulfill({ contentType: 'text/html', body: html });

@@ -53,6 +53,19 @@ juce::String LocalHttpsServer::url (const juce::String& mode, const juce::String
     return "https://127.0.0.1:" + juce::String (port) + "/" + mode + "/" + name;
 }
 
+tarnwick::UpdateInfo LocalHttpsServer::packageAnswer (const juce::String& mode, const juce::String& name) const
+{
+    const auto served = root().getChildFile (name);
+    tarnwick::UpdateInfo u;
+    u.ok = u.newer = u.canInstall = true;
+    u.current = "1.0.0";
+    u.latest = "2.0.0";
+    u.url = url (mode, name);
+    u.sha256 = tarnwick::Updater::sha256Of (served);
+    u.bytes = served.getSize();
+    return u;
+}
+
 std::vector<juce::var> LocalHttpsServer::requests() const
 {
     std::vector<juce::var> found;

@@ -18,6 +18,9 @@ public:
     // https://127.0.0.1:port/mode/name
     juce::String url (const juce::String& mode, const juce::String& name) const;
 
+    // An answer offering the served file name (fetched in mode) as version 2.0.0 of a product at 1.0.0.
+    tarnwick::UpdateInfo packageAnswer (const juce::String& mode, const juce::String& name) const;
+
     // Every request so far, each {"path", "headers"}.
     std::vector<juce::var> requests() const;
 

@@ -43,17 +43,7 @@ protected:
 
     void sign (Who who) const { ASSERT_TRUE (keys->sign (who, served, served.getSiblingFile ("pkg.deb.sig"))); }
 
-    UpdateInfo answer (const juce::String& mode = "file") const
-    {
-        UpdateInfo u;
-        u.ok = u.newer = u.canInstall = true;
-        u.current = "1.0.0";
-        u.latest = "2.0.0";
-        u.url = server.url (mode, "pkg.deb");
-        u.sha256 = Updater::sha256Of (served);
-        u.bytes = served.getSize();
-        return u;
-    }
+    UpdateInfo answer (const juce::String& mode = "file") const { return server.packageAnswer (mode, "pkg.deb"); }
 
     InstallJob job (Updater& u, const UpdateInfo& info, const juce::File& folder)
     {
