@@ -91,7 +91,8 @@ test('the chord and the side-chain light, in the effect build and with keys held
 });
 
 test('the In/Out panel: latency text, level bars, power, FX on and the band\'s sound switch', async () => {
-    const { page, close } = await readyPage({ params: { bypass: 0, fxTarget: 0 } });
+    // The Classic layout shows the sound switch in the key band.
+    const { page, close } = await readyPage({ params: { bypass: 0, fxTarget: 0 }, storage: { 'ostrel.layout': 'classic' } });
     for (const [ms, want] of [[12, '12 ms · OK for recording'], [12.4, '12 ms · OK for recording'], [13, '13 ms · for mixing']]) {
         await meters(page, { latencyMs: ms, inDb: -30, outDb: 0 });
         assert.equal(await text(page, '.qp-lat'), want);
@@ -100,6 +101,7 @@ test('the In/Out panel: latency text, level bars, power, FX on and the band\'s s
     assert.equal(await page.evaluate(() => document.querySelector('.power').classList.contains('on')), true, 'lit while heard');
     await page.click('.power');
     await page.getByRole('button', { name: 'Harmonies', exact: true }).click();
+    assert.equal(await page.isVisible('#hdr .sound-switch'), false);
     await page.click('#keyBand [data-eng="1"]');
     assert.deepEqual(await sets(page), [['bypass', 1], ['fxTarget', 1], ['engMode', 1]]);
     assert.equal(await page.evaluate(() => document.querySelector('.power').classList.contains('on')), false);
