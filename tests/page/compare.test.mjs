@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { clearSent, readyPage, sent, useBrowser } from './harness.mjs';
 import { meters } from './meters.mjs';
-import { voiceParams } from './voices.mjs';
+import { voiceParams } from './voiceparams.mjs';
 
 useBrowser();
 

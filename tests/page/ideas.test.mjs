@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { clearSent, emit, readyPage, sent, useBrowser } from './harness.mjs';
-import { voiceParams, voiceRows } from './voices.mjs';
+import { voiceParams, voiceRows } from './voiceparams.mjs';
 
 useBrowser();
 
