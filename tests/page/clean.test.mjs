@@ -8,20 +8,8 @@ import { soundPage } from './views.mjs';
 
 useBrowser();
 
-// The MIX view's pieces that the Clean layout moves but the rack does not build: a key band holding
-// the sound switch, the live picture, In/Out and the quick presets row.
-async function mixPieces(page) {
-    await page.evaluate(() => {
-        const band = el('div', { 'data-guide': 'keyband' });
-        band.append($('.sound-switch'));
-        tabPane('Rack').prepend(band, el('div', { 'data-clean': 'live' }, 'picture'), el('div', { 'data-guide': 'io' }, 'In/Out'));
-        tabPane('Rack').append(el('div', { 'data-guide': 'quick' }, 'quick presets row'));
-    });
-}
-
 async function cleanPage(params, viewport) {
     const opened = await soundPage({ viewport, storage: { 'ostrel.layout': 'classic' }, sound: { lvlOn: 0, pitchOn: 1, dlyOn: 1, rvbOn: 1, ...params } });
-    await mixPieces(opened.page);
     await opened.page.evaluate(() => setLayout('clean', true));
     await opened.page.clock.runFor(20);
     return opened;
@@ -32,7 +20,6 @@ const popTitle = (page) => page.evaluate(() => ($('.cpop') ? $('.cpop h4').textC
 
 test('Clean moves the pieces into place and Classic puts every one back, as often as you switch', async () => {
     const { page, close } = await soundPage({ storage: { 'ostrel.layout': 'classic' }, sound: { dlyOn: 1 } });
-    await mixPieces(page);
     await page.clock.runFor(20);
     const classic = () => page.evaluate(() => [$('#hdr').outerHTML, $('#pane-rack').outerHTML, $('#setMenu').outerHTML]);
     const before = await classic();

@@ -28,14 +28,14 @@ test('hover help shows after 450 ms of rest, a knob adds its keys, a press or th
     await page.mouse.up();
 
     await page.click('#editBtn');
-    await hover(page, '.knob[data-id="inGain"] .kdraw');
+    await hover(page, '#footer .knob[data-id="inGain"] .kdraw');
     await page.clock.runFor(460);
     const knobTip = await tip(page);
     assert.equal(knobTip[1], 'Drag up or down · Shift for fine · double-click for the default · click the value to type it');
     const [top, height, knobTop] = await page.evaluate(() => [$('#tip').getBoundingClientRect().top, $('#tip').offsetHeight,
-        $('.knob[data-id="inGain"]').getBoundingClientRect().top]);
+        $('#footer .knob[data-id="inGain"]').getBoundingClientRect().top]);
     assert.equal(Math.round(knobTop - (top + height)), 8, 'near the bottom it goes 8 px above');
-    await page.evaluate(() => $('.knob[data-id="inGain"]').dispatchEvent(new WheelEvent('wheel', { bubbles: true, deltaY: 40 })));
+    await page.evaluate(() => $('#footer .knob[data-id="inGain"]').dispatchEvent(new WheelEvent('wheel', { bubbles: true, deltaY: 40 })));
     assert.equal(await tip(page), null);
     await close();
 });
