@@ -1,10 +1,12 @@
-// The MIX view: the key band, the In/Out panel and latency text, the live pitch picture with its
-// notice and legend, and the Edit pages' texts and canvases that follow the "meters" events.
+// The MIX view in the Classic layout: the key band, the In/Out panel and latency text, the live pitch
+// picture with its notice and legend, and the Edit pages' texts and canvases that follow the "meters"
+// events.
 
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { clearSent, emit, readyPage, sent, useBrowser } from './harness.mjs';
+import { clearSent, emit, sent, useBrowser } from './harness.mjs';
 import { meters } from './meters.mjs';
+import { classicPage } from './views.mjs';
 
 useBrowser();
 
@@ -14,7 +16,7 @@ const sets = async (page) => (await sent(page, 'set')).map((e) => [e.payload.id,
 const undoDepth = (page) => page.evaluate(() => undoStack.length);
 
 test('the key menu sets Auto or a key as one undo step; Lock and Relisten exist only for the automatic key', async () => {
-    const { page, errors, close } = await readyPage({ params: { keyAuto: 1, keyHold: 1, root: 5, scale: 0 } });
+    const { page, errors, close } = await classicPage({ params: { keyAuto: 1, keyHold: 1, root: 5, scale: 0 } });
     assert.equal(await page.evaluate(() => document.querySelector('#keyMenu').options.length), 1 + 6 * 12);
     await page.selectOption('#keyMenu', '4:9');
     assert.deepEqual(await sets(page), [['root', 9], ['scale', 4], ['keyAuto', 0]]);
@@ -40,7 +42,7 @@ test('the key menu sets Auto or a key as one undo step; Lock and Relisten exist 
 });
 
 test('key confidence, strip key and SET follow the detector; SET applies its guess as one undo step', async () => {
-    const { page, close } = await readyPage({ params: { keyAuto: 1, keyHold: 1 } });
+    const { page, close } = await classicPage({ params: { keyAuto: 1, keyHold: 1 } });
     const cases = [
         [{ keyState: 0, provRoot: -1 }, 'Listening for the key · play the vocal', 'listening…', true, '0%'],
         [{ keyState: 0, provRoot: 7, provMinor: 0 }, 'Listening · maybe G major', 'listening… G major?', false, '0%'],
@@ -68,7 +70,7 @@ test('key confidence, strip key and SET follow the detector; SET applies its gue
 });
 
 test('the chord and the side-chain light, in the effect build and with keys held in the MIDI build', async () => {
-    const { page, close } = await readyPage();
+    const { page, close } = await classicPage();
     const band = () => page.evaluate(() => ({
         chord: document.querySelector('.kb-chord').textContent, unsure: document.querySelector('.kb-chord').classList.contains('unsure'),
         lit: document.querySelector('.sclight').classList.contains('on'), light: document.querySelector('.kb-sc .kb-line').textContent,
@@ -92,7 +94,7 @@ test('the chord and the side-chain light, in the effect build and with keys held
 
 test('the In/Out panel: latency text, level bars, power, FX on and the band\'s sound switch', async () => {
     // The Classic layout shows the sound switch in the key band.
-    const { page, close } = await readyPage({ params: { bypass: 0, fxTarget: 0 }, storage: { 'ostrel.layout': 'classic' } });
+    const { page, close } = await classicPage({ params: { bypass: 0, fxTarget: 0 } });
     for (const [ms, want] of [[12, '12 ms · OK for recording'], [12.4, '12 ms · OK for recording'], [13, '13 ms · for mixing']]) {
         await meters(page, { latencyMs: ms, inDb: -30, outDb: 0 });
         assert.equal(await text(page, '.qp-lat'), want);
@@ -111,7 +113,7 @@ test('the In/Out panel: latency text, level bars, power, FX on and the band\'s s
 });
 
 test('the live pitch picture: only key lines without pitch, then the lead and each voice that is on', async () => {
-    const { page, errors, close } = await readyPage({ params: { v1On: 1, v1Int: 6, v2On: 0 } });
+    const { page, errors, close } = await classicPage({ params: { v1On: 1, v1Int: 6, v2On: 0 } });
     await page.clock.runFor(2000);
     const empty = await page.evaluate(() => ({ target: pitchTarget(), range: [LIVE.lo, LIVE.hi], lead: pitchPaths(pitchLayout(800, 230)).lead.filter(Boolean).length }));
     assert.deepEqual(empty.target, [53, 72]);
@@ -139,7 +141,7 @@ test('the live pitch picture: only key lines without pitch, then the lead and ea
 });
 
 test('the no-input notice and the legend', async () => {
-    const { page, close } = await readyPage({ params: { v1On: 1, v1Int: 6 } });
+    const { page, close } = await classicPage({ params: { v1On: 1, v1Int: 6 } });
     await meters(page, { inDb: -20 });
     assert.equal(await page.isHidden('.noinput'), true);
     await page.clock.runFor(1400);
@@ -163,7 +165,7 @@ test('the no-input notice and the legend', async () => {
 });
 
 test('live texts and canvases of the Edit pages', async () => {
-    const { page, errors, close } = await readyPage({ params: { v1On: 1, hMode: 0 } });
+    const { page, errors, close } = await classicPage({ params: { v1On: 1, hMode: 0 } });
     const freq = [200, 261.63, 400, 880];
     for (const chord of ['Am', 'F', 'Am', 'C']) {
         await meters(page, { chord, sc: true, harmSrc: 1, freq, env: [0.5, 0.5, 0.5, 0.5], specIn: new Array(64).fill(-40), specOut: new Array(64).fill(-46), pitch: 440, inDb: -20, harmNotes: [-1, 72, -1, -1, -1, -1, -1, -1], cls: [0.2, 0.8, 0, 0] });
