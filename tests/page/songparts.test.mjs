@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { clearSent, emit, openPage, readyPage, sent, useBrowser } from './harness.mjs';
 import { meters } from './meters.mjs';
+import { frame } from './views.mjs';
 import { voiceParams } from './voiceparams.mjs';
 
 useBrowser();
@@ -20,8 +21,10 @@ const cellText = (page) => page.evaluate(() => [...document.querySelectorAll('.s
 const events = async (page) => (await sent(page)).filter((e) => ['parts', 'gesture', 'set'].includes(e.id))
     .map((e) => (e.id === 'set' ? `set ${e.payload.id} ${e.payload.v}` : e.id === 'gesture' ? `${e.payload.on ? 'on' : 'off'} ${e.payload.id}` : `parts ${e.payload.op} ${e.payload.i} ${e.payload.name}`));
 
+// With a voice on: while none is on and no part is saved the row waits for the first pick.
 test('saving, playing, renaming and clearing parts; a click frames the part switch as a 300 ms gesture', async () => {
-    const { page, errors, close } = await readyPage({ params: voiceParams({ part: 0 }) });
+    const { page, errors, close } = await readyPage({ params: voiceParams({ part: 0, v1On: 1 }) });
+    await frame(page);
     assert.deepEqual(await cellText(page), ['+ Save here', '+ Save here', '+ Save here', '+ Save here']);
     assert.equal(await page.textContent('.sp-status'), 'Save a sound in each part, then switch them from your DAW');
     await page.click('.sp-part[data-part="0"]');
@@ -96,7 +99,8 @@ test('Touch mode taking the section back is explained while the host plays; copy
 });
 
 test('a genre starter fills Chorus and Verse in one step; undo empties them, redo fills them again', async () => {
-    const { page, close } = await readyPage({ params: voiceParams({ part: 0 }) });
+    const { page, close } = await readyPage({ params: voiceParams({ part: 0, v1On: 1 }) });
+    await frame(page);
     assert.equal(await page.isVisible('.sp-starters'), true);
     await page.click('.sp-starters [data-genre="pop"]');
     const ev = await events(page);
@@ -163,6 +167,7 @@ test('comparing parts: estimated gains until every part is measured, then measur
 test('in the browser preview the page keeps the parts: store, edits while playing, rename rules', async () => {
     const { page, errors, close } = await openPage({ backend: false });
     await page.evaluate(() => setP('v1On', 1));
+    await frame(page);
     await page.click('.sp-part[data-part="1"]');
     assert.deepEqual(await page.evaluate(() => [PARTS.has[1], P.part, PARTS.vals[1][7]]), [true, 2, 1]);
     await page.evaluate(() => setP('v1Lvl', 33));

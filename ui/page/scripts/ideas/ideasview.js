@@ -6,7 +6,7 @@ const VVIEW_KEY = 'ostrel.vview';
 const IDV = {};
 
 function ideaPicture(k) {
-    const s = svgEl('svg', { viewBox: '0 0 64 28', class: 'ideapic', 'aria-hidden': 'true' });
+    const s = svgEl('svg', { viewBox: '0 0 64 28', class: 'ideapic', 'aria-hidden': 'true', 'data-compact-hide': '' });
     const melody = (off) => `M2 ${16 - off}C14 ${8 - off} 22 ${20 - off} 32 ${13 - off}S52 ${6 - off} 62 ${12 - off}`;
     s.append(svgEl('path', { d: melody(0), class: 'ip-lead' }));
     HP[ideaKey(k)].v.forEach(([iv, pan, det], i) => {
@@ -21,7 +21,7 @@ function ideaPicture(k) {
 
 function ideaCard(k) {
     const b = el('button', { type: 'button', class: 'idea', 'aria-pressed': 'false', 'data-idea': String(k) },
-        ideaPicture(k), el('b', {}, ideaName(k)), el('span', {}, IDEA_LINES[k]));
+        ideaPicture(k), el('b', {}, ideaName(k)), el('span', { 'data-compact-hide': '' }, IDEA_LINES[k]));
     b.style.setProperty('--ic', VCOL[k]);
     b.addEventListener('click', () => applyIdea(k));
     return b;
@@ -51,7 +51,7 @@ function compareRow() {
     IDV.len = storedSelect(CMP_LEN_KEY, CMP_LENS.map((n) => [String(n), `${n} bars`]), '4', 'Bars per take');
     IDV.when = storedSelect(CMP_WHEN_KEY, [['early', '½ beat early'], ['restart', 'At the restart']], 'early', 'When the next take starts');
     IDV.whenLine = el('span', { class: 'cmp-line' });
-    return el('div', { class: 'cmp-row' }, IDV.cmp, IDV.note, IDV.len, IDV.when, IDV.whenLine);
+    return el('div', { class: 'cmp-row', 'data-fresh-hide': '' }, IDV.cmp, IDV.note, IDV.len, IDV.when, IDV.whenLine);
 }
 
 function drawCompareNote() {
@@ -108,6 +108,7 @@ function markIdeas() {
     drawIdeaName();
 }
 
+// Shows Ideas or Voices; with save it is the user's choice: stored and announced.
 function setVView(view, save = true) {
     const v = view === 'voices' ? 'voices' : 'ideas';
     IDV.host.dataset.vview = v;
@@ -115,8 +116,12 @@ function setVView(view, save = true) {
         b.classList.toggle('on', b.dataset.view === v);
         b.setAttribute('aria-pressed', String(b.dataset.view === v));
     });
-    if (save) store.set(VVIEW_KEY, v);
+    if (!save) return;
+    store.set(VVIEW_KEY, v);
+    runHooks('vview', v);
 }
+
+const vviewNow = () => (IDV.host && IDV.host.dataset.vview === 'voices' ? 'voices' : 'ideas');
 
 // The voices panel of the rack when it is built, else a panel of its own in the MIX view.
 function voicesHost() {
@@ -131,22 +136,19 @@ function buildIdeas() {
     IDV.host = voicesHost();
     IDV.switchBtns = [['ideas', 'Ideas'], ['voices', 'Voices']].map(([v, text]) => {
         const b = el('button', { type: 'button', 'data-view': v, 'aria-pressed': 'false' }, text);
-        b.addEventListener('click', () => {
-            setVView(v);
-            runHooks('vview', v);
-        });
+        b.addEventListener('click', () => setVView(v));
         return b;
     });
-    const sw = el('div', { class: 'seg vview', role: 'group', 'aria-label': 'Ideas or voices' }, IDV.switchBtns);
+    const sw = el('div', { class: 'seg vview', role: 'group', 'aria-label': 'Ideas or voices', 'data-vview-switch': '' }, IDV.switchBtns);
     const head = $('.vp-head', IDV.host);
     if (head) head.append(sw);
     else IDV.host.append(sw);
     IDV.cards = IDEAS.map((_, k) => ideaCard(k));
-    IDV.takesHead = el('h4', { class: 'takes-head' }, 'Take');
+    IDV.takesHead = el('h4', { class: 'takes-head', 'data-fresh-hide': '' }, 'Take');
     IDV.takes = TAKES.map(takeButton);
     IDV.box = el('div', { id: 'ideas', class: 'ideas', 'data-first-minute': '' },
         el('div', { class: 'idea-cards' }, IDV.cards),
-        IDV.takesHead, el('div', { class: 'take-row' }, IDV.takes),
+        IDV.takesHead, el('div', { class: 'take-row', 'data-fresh-hide': '', 'data-hint': 'takes' }, IDV.takes),
         compareRow());
     if (head) head.after(IDV.box);
     else IDV.host.append(IDV.box);

@@ -203,7 +203,7 @@ function buildPartsRow() {
         SPR.savedOpen = !SPR.savedOpen;
         drawPartsRow();
     });
-    SPR.box = el('section', { id: 'songParts', class: 'songparts' },
+    SPR.box = el('section', { id: 'songParts', class: 'songparts', 'data-fresh-hide': '' },
         el('div', { class: 'sp-head' }, el('h4', {}, 'Song parts'), el('span', { class: 'pop-wrap' }, SPR.dawBtn, SPR.daw), saved),
         el('div', { class: 'sp-row' }, SPR.off, SPR.cells.map((c) => c.cell)),
         el('div', { class: 'sp-tools' }, SPR.copy, SPR.compare, SPR.match),
