@@ -163,3 +163,20 @@ test('the header status shows the key, the chords in Real voices and opens Live'
     assert.equal(await page.evaluate(() => $('#clView').closest('.rkcol').dataset.k), 'voices', 'in the top row of the voices column');
     await close();
 });
+
+test('the display\'s Ideas and Voices are the voices panel\'s own views; small windows drop the idea cards\' lines and pictures', async () => {
+    const { page, close } = await soundPage({ storage: { 'ostrel.layout': 'clean', 'ostrel.vview': 'voices' } });
+    const views = () => page.evaluate(() => [$('#clDisplay').dataset.view, $('#clView .on').dataset.view, $('#vpanel').dataset.vview,
+        !!$('[data-vview-switch]').offsetParent]);
+    assert.deepEqual(await views(), ['voices', 'voices', 'voices', false], 'the stored view, without the panel\'s own switch');
+    await page.click('#clView [data-view="ideas"]');
+    assert.deepEqual(await views(), ['ideas', 'ideas', 'ideas', false]);
+    assert.equal(await page.evaluate(() => localStorage.getItem('ostrel.vview')), 'ideas');
+
+    const ideaExtras = () => page.evaluate(() => ['.idea > span', '.idea .ideapic'].map((q) => $(q).getBoundingClientRect().width > 0));
+    assert.deepEqual(await ideaExtras(), [true, true]);
+    await page.setViewportSize({ width: 1000, height: 680 });
+    await page.evaluate(() => window.dispatchEvent(new Event('resize')));
+    assert.deepEqual(await ideaExtras(), [false, false]);
+    await close();
+});
