@@ -78,6 +78,8 @@ test('the preset list: categories, search over name, category and summary, loadi
     await page.click('#favBtn');
     assert.equal(await page.textContent('#favBtn'), '♥');
     assert.deepEqual(await page.evaluate(() => JSON.parse(localStorage.getItem('osFav'))), ['f:Slapback']);
+    assert.deepEqual(await page.evaluate(() => [...document.querySelector('#presetNav').children].map((n) => n.id)),
+        ['sideBtn', 'presetPrev', 'presetMenu', 'presetNext', 'favBtn', 'dirtyDot', 'saveBtn'], '☰ and ♡ in their places');
     assert.deepEqual(errors, []);
     await close();
 });

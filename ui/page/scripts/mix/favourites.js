@@ -47,7 +47,7 @@ function buildHeart() {
     loadFavourites();
     const heart = el('button', { type: 'button', id: 'favBtn', class: 'icon fav', 'aria-label': 'Favourite', 'data-x': 'Marks this preset as a favourite.' }, '♡');
     heart.addEventListener('click', heartClicked);
-    $('#presetMenu').after(heart);
+    $('#presetNext').after(heart);
     hook('presetMenu', drawHeart);
     hook('favourites', drawHeart);
     // A preset saved from an idea's name by the heart becomes a favourite.
