@@ -180,3 +180,15 @@ test('the display\'s Ideas and Voices are the voices panel\'s own views; small w
     assert.deepEqual(await ideaExtras(), [false, false]);
     await close();
 });
+
+test('the quick presets row shows only in its pop-up and goes back to its place when that closes', async () => {
+    const { page, close } = await cleanPage();
+    assert.equal(await page.isVisible('#quickPresets'), false);
+    await page.click('#clQuick');
+    assert.equal(await popTitle(page), 'Quick presets');
+    assert.equal(await page.isVisible('.cpop #quickPresets'), true);
+    await page.keyboard.press('Escape');
+    assert.deepEqual([await popTitle(page), await page.isVisible('#quickPresets')], [null, false]);
+    assert.equal(await page.evaluate(() => !!$('#pane-rack #quickPresets')), true);
+    await close();
+});
