@@ -98,6 +98,20 @@ test('Touch mode taking the section back is explained while the host plays; copy
     await close();
 });
 
+test('▶ opens the steps for switching parts from the DAW in the layout\'s pop-up; ▶ again or Escape closes it', async () => {
+    const { page, close } = await readyPage({ params: voiceParams({ v1On: 1 }) });
+    await frame(page);
+    const pop = () => page.evaluate(() => ($('.cpop') ? [$('.cpop h4').textContent, $$('.cpop .daw-steps li').length] : null));
+    await page.click('.sp-dawbtn');
+    assert.deepEqual(await pop(), ['Switch parts from your DAW', 3]);
+    await page.click('.sp-dawbtn');
+    assert.equal(await pop(), null);
+    await page.click('.sp-dawbtn');
+    await page.keyboard.press('Escape');
+    assert.equal(await pop(), null);
+    await close();
+});
+
 test('a genre starter fills Chorus and Verse in one step; undo empties them, redo fills them again', async () => {
     const { page, close } = await readyPage({ params: voiceParams({ part: 0, v1On: 1 }) });
     await frame(page);

@@ -164,15 +164,13 @@ function dawPanel() {
         el('li', {}, 'Save a sound in each part: click “+ Save here”, then set the voices.'),
         el('li', {}, 'In your DAW, show the automation of Ostrel’s “Song Section” parameter.'),
         el('li', {}, 'Draw its steps under the song’s sections, or record them in Latch mode while you click the parts.'));
-    return el('div', { id: 'dawPanel', class: 'pop daw-panel', hidden: true }, el('h4', {}, 'Switch parts from your DAW'), lane, steps);
+    return el('div', { class: 'daw-panel' }, lane, steps);
 }
 
-function toggleDawPanel() {
-    const open = SPR.daw.hidden;
-    closePopups(SPR.daw);
-    SPR.daw.hidden = !open;
-    SPR.dawBtn.setAttribute('aria-expanded', String(open));
-}
+const DAW_TITLE = 'Switch parts from your DAW';
+
+// The layout's pop-up; a second click closes it.
+const toggleDawPanel = () => popOpen(SPR.dawBtn, DAW_TITLE, [SPR.daw]);
 
 function buildPartsRow() {
     SPR.off = el('button', { type: 'button', class: 'sp-off', 'aria-pressed': 'false', 'data-x': 'No song part: the voices as set.' }, 'Off');
@@ -195,7 +193,7 @@ function buildPartsRow() {
             return b;
         }));
     SPR.status = el('p', { class: 'sp-status' });
-    SPR.dawBtn = el('button', { type: 'button', class: 'icon sp-dawbtn', 'data-pop': 'dawPanel', 'aria-expanded': 'false', 'aria-label': 'Switch parts from your DAW' }, '▶');
+    SPR.dawBtn = el('button', { type: 'button', class: 'icon sp-dawbtn', 'data-opens-pop': '', 'aria-haspopup': 'dialog', 'aria-expanded': 'false', 'aria-label': DAW_TITLE }, '▶');
     SPR.dawBtn.addEventListener('click', toggleDawPanel);
     SPR.daw = dawPanel();
     const saved = el('button', { type: 'button', class: 'linkish' }, 'What’s saved?');
@@ -204,7 +202,7 @@ function buildPartsRow() {
         drawPartsRow();
     });
     SPR.box = el('section', { id: 'songParts', class: 'songparts', 'data-fresh-hide': '' },
-        el('div', { class: 'sp-head' }, el('h4', {}, 'Song parts'), el('span', { class: 'pop-wrap' }, SPR.dawBtn, SPR.daw), saved),
+        el('div', { class: 'sp-head' }, el('h4', {}, 'Song parts'), SPR.dawBtn, saved),
         el('div', { class: 'sp-row' }, SPR.off, SPR.cells.map((c) => c.cell)),
         el('div', { class: 'sp-tools' }, SPR.copy, SPR.compare, SPR.match),
         SPR.starters, SPR.status);
