@@ -8,20 +8,8 @@ import { soundPage } from './views.mjs';
 
 useBrowser();
 
-// The MIX view's pieces that the Clean layout moves but the rack does not build: a key band holding
-// the sound switch, the live picture, In/Out and the quick presets row.
-async function mixPieces(page) {
-    await page.evaluate(() => {
-        const band = el('div', { 'data-guide': 'keyband' });
-        band.append($('.sound-switch'));
-        tabPane('Rack').prepend(band, el('div', { 'data-clean': 'live' }, 'picture'), el('div', { 'data-guide': 'io' }, 'In/Out'));
-        tabPane('Rack').append(el('div', { 'data-guide': 'quick' }, 'quick presets row'));
-    });
-}
-
 async function cleanPage(params, viewport) {
     const opened = await soundPage({ viewport, storage: { 'ostrel.layout': 'classic' }, sound: { lvlOn: 0, pitchOn: 1, dlyOn: 1, rvbOn: 1, ...params } });
-    await mixPieces(opened.page);
     await opened.page.evaluate(() => setLayout('clean', true));
     await opened.page.clock.runFor(20);
     return opened;
@@ -32,7 +20,6 @@ const popTitle = (page) => page.evaluate(() => ($('.cpop') ? $('.cpop h4').textC
 
 test('Clean moves the pieces into place and Classic puts every one back, as often as you switch', async () => {
     const { page, close } = await soundPage({ storage: { 'ostrel.layout': 'classic' }, sound: { dlyOn: 1 } });
-    await mixPieces(page);
     await page.clock.runFor(20);
     const classic = () => page.evaluate(() => [$('#hdr').outerHTML, $('#pane-rack').outerHTML, $('#setMenu').outerHTML]);
     const before = await classic();
@@ -174,5 +161,34 @@ test('the header status shows the key, the chords in Real voices and opens Live'
     assert.equal(await page.evaluate(() => [$('#clDisplay').dataset.view, $('#clView').parentNode.dataset.guide].join()), 'live,keyband');
     await page.click('#clView [data-view="voices"]');
     assert.equal(await page.evaluate(() => $('#clView').closest('.rkcol').dataset.k), 'voices', 'in the top row of the voices column');
+    await close();
+});
+
+test('the display\'s Ideas and Voices are the voices panel\'s own views; small windows drop the idea cards\' lines and pictures', async () => {
+    const { page, close } = await soundPage({ storage: { 'ostrel.layout': 'clean', 'ostrel.vview': 'voices' } });
+    const views = () => page.evaluate(() => [$('#clDisplay').dataset.view, $('#clView .on').dataset.view, $('#vpanel').dataset.vview,
+        !!$('[data-vview-switch]').offsetParent]);
+    assert.deepEqual(await views(), ['voices', 'voices', 'voices', false], 'the stored view, without the panel\'s own switch');
+    await page.click('#clView [data-view="ideas"]');
+    assert.deepEqual(await views(), ['ideas', 'ideas', 'ideas', false]);
+    assert.equal(await page.evaluate(() => localStorage.getItem('ostrel.vview')), 'ideas');
+
+    const ideaExtras = () => page.evaluate(() => ['.idea > span', '.idea .ideapic'].map((q) => $(q).getBoundingClientRect().width > 0));
+    assert.deepEqual(await ideaExtras(), [true, true]);
+    await page.setViewportSize({ width: 1000, height: 680 });
+    await page.evaluate(() => window.dispatchEvent(new Event('resize')));
+    assert.deepEqual(await ideaExtras(), [false, false]);
+    await close();
+});
+
+test('the quick presets row shows only in its pop-up and goes back to its place when that closes', async () => {
+    const { page, close } = await cleanPage();
+    assert.equal(await page.isVisible('#quickPresets'), false);
+    await page.click('#clQuick');
+    assert.equal(await popTitle(page), 'Quick presets');
+    assert.equal(await page.isVisible('.cpop #quickPresets'), true);
+    await page.keyboard.press('Escape');
+    assert.deepEqual([await popTitle(page), await page.isVisible('#quickPresets')], [null, false]);
+    assert.equal(await page.evaluate(() => !!$('#pane-rack #quickPresets')), true);
     await close();
 });

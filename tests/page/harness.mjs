@@ -151,9 +151,11 @@ export async function readyPage(options = {}) {
 export const versionLine = (page) => page.evaluate(() => [...document.querySelector('#verLine').childNodes]
     .map((n) => (n.nodeName === 'BR' ? '\n' : n.textContent)).join(''));
 
-// The centre of an element, for pointer input.
+// The centre of an element, for pointer input: scrolled into view first, as a click would.
 export async function centre(page, selector) {
-    const box = await page.locator(selector).first().boundingBox();
+    const target = page.locator(selector).first();
+    if (await target.isVisible()) await target.scrollIntoViewIfNeeded();
+    const box = await target.boundingBox();
     if (!box) throw new Error(`${selector} is not shown`);
     return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
 }

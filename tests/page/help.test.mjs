@@ -28,14 +28,14 @@ test('hover help shows after 450 ms of rest, a knob adds its keys, a press or th
     await page.mouse.up();
 
     await page.click('#editBtn');
-    await hover(page, '.knob[data-id="inGain"] .kdraw');
+    await hover(page, '#footer .knob[data-id="inGain"] .kdraw');
     await page.clock.runFor(460);
     const knobTip = await tip(page);
     assert.equal(knobTip[1], 'Drag up or down · Shift for fine · double-click for the default · click the value to type it');
     const [top, height, knobTop] = await page.evaluate(() => [$('#tip').getBoundingClientRect().top, $('#tip').offsetHeight,
-        $('.knob[data-id="inGain"]').getBoundingClientRect().top]);
+        $('#footer .knob[data-id="inGain"]').getBoundingClientRect().top]);
     assert.equal(Math.round(knobTop - (top + height)), 8, 'near the bottom it goes 8 px above');
-    await page.evaluate(() => $('.knob[data-id="inGain"]').dispatchEvent(new WheelEvent('wheel', { bubbles: true, deltaY: 40 })));
+    await page.evaluate(() => $('#footer .knob[data-id="inGain"]').dispatchEvent(new WheelEvent('wheel', { bubbles: true, deltaY: 40 })));
     assert.equal(await tip(page), null);
     await close();
 });
@@ -116,17 +116,23 @@ const fm = (page) => page.evaluate(() => ({
     takes: document.body.classList.contains('hint-takes'), stored: localStorage.getItem('ostrel.hint1'),
 }));
 
+// Whether the takes, the song parts and the take comparison show, and whether the takes are highlighted.
+const afterPick = (page) => page.evaluate(() => [...['.take-row', '#songParts', '.cmp-row'].map((q) => !!$(q).offsetParent),
+    getComputedStyle($('.take-row')).outlineStyle !== 'none']);
+
 test('the first minute: starters while fresh, the three tip steps, and the tip ends for good', async () => {
     const { page, close } = await readyPage();
     assert.deepEqual(await fm(page), { box: true, tip: 'step 1 of 3Play the vocal in Logic, then click an idea✕', fresh: true, takes: false, stored: null });
-    await emit(page, 'params', { v1On: 1 });
+    assert.deepEqual(await afterPick(page), [false, false, false, false], 'takes, parts and compare wait for the first pick');
+    await page.click('.idea[data-idea="0"]');
     await page.clock.runFor(20);
     let s = await fm(page);
     assert.deepEqual([s.box, s.fresh, s.takes, s.tip], [false, false, true, 'step 2 of 3Now try Safe, Expressive or Wild on the right✕']);
-    await page.evaluate(() => runHooks('takeClick', 'safe'));
+    assert.deepEqual(await afterPick(page), [true, true, true, true]);
+    await page.click('.take[data-take="safe"]');
     s = await fm(page);
     assert.equal(s.tip, 'step 3 of 3Like it? Voices, next to Ideas, shows every voice to fine-tune✕');
-    await page.evaluate(() => runHooks('vview', 'voices'));
+    await page.click('#clView [data-view="voices"]');
     s = await fm(page);
     assert.deepEqual([s.tip, s.stored], [null, 'done']);
     await close();

@@ -5,13 +5,17 @@ import { clearSent, emit, readyPage, sent } from './harness.mjs';
 // Lets the once-per-frame redraws run.
 export const frame = (page) => page.clock.runFor(20);
 
+// A ready page in the Classic layout (the MIX view as key band, live picture, tiles and quick presets),
+// unless options.storage names another layout.
+export const classicPage = (options = {}) => readyPage({ ...options, storage: { 'ostrel.layout': 'classic', ...options.storage } });
+
 /**
  * A ready page whose "params" carried every parameter of the default sound (BASE) in Real voices,
  * with options.sound laid over it; the sent log is cleared. The rack shows as tiles over one column,
  * as in the Classic layout, unless options.storage names another layout.
  */
 export async function soundPage(options = {}) {
-    const opened = await readyPage({ ...options, storage: { 'ostrel.layout': 'classic', ...options.storage } });
+    const opened = await classicPage(options);
     const { page } = opened;
     const base = await page.evaluate(() => ({ ...BASE, root: 5, scale: 0, hBal: 1, engMode: 0 }));
     await emit(page, 'params', { ...base, ...options.sound });

@@ -12,8 +12,11 @@ const WIDE = { width: 1500, height: 1000 };
 const onVoices = (page) => page.evaluate(() => [0, 1, 2, 3, 4, 5, 6, 7].filter((i) => P[`v${i}On`] > 0.5));
 const allVoices = (page) => values(page, [0, 1, 2, 3, 4, 5, 6, 7].flatMap(voiceIds));
 
+// The voice cards and count buttons show in the Voices view; a new page opens on Ideas.
+const VOICES_VIEW = { 'ostrel.vview': 'voices' };
+
 test('"Add a voice" puts the next voice where the count says; all eight hide the button', async () => {
-    const { page, close } = await soundPage({ viewport: WIDE, sound: { v0On: 1, v1On: 1, v2On: 1 } });
+    const { page, close } = await soundPage({ viewport: WIDE, storage: VOICES_VIEW, sound: { v0On: 1, v1On: 1, v2On: 1 } });
     await page.click('.vp-add');
     assert.deepEqual(await edits(page), ['set v3On 1', 'set v3Lvl 65', 'set v3Int 10', 'set v3Pan -25']);
     assert.equal(await toastText(page), 'Voice 4 on: +oct');
@@ -34,7 +37,7 @@ test('"Add a voice" puts the next voice where the count says; all eight hide the
 });
 
 test('count buttons switch the highest voices off or add voices, as one undo step', async () => {
-    const { page, close } = await soundPage({ viewport: WIDE, sound: { v0On: 0, v2On: 1, v5On: 1, v6On: 1 } });
+    const { page, close } = await soundPage({ viewport: WIDE, storage: VOICES_VIEW, sound: { v0On: 0, v2On: 1, v5On: 1, v6On: 1 } });
     const before = await allVoices(page);
     await page.click('.vcount .chip:has-text("1")');
     assert.deepEqual(await onVoices(page), [2]);
@@ -57,7 +60,7 @@ test('count buttons switch the highest voices off or add voices, as one undo ste
 });
 
 test('the style select applies a style at its idea loudness as one step; without voices, try buttons', async () => {
-    const { page, close } = await soundPage({ viewport: WIDE, sound: { v0On: 0 } });
+    const { page, close } = await soundPage({ viewport: WIDE, storage: VOICES_VIEW, sound: { v0On: 0 } });
     assert.equal(await page.evaluate(() => document.querySelector('#vpanel select[aria-label="Voices style"]').selectedOptions[0].text), 'No voices');
     assert.equal(await page.isVisible('.vp-try'), true);
     const before = await allVoices(page);
@@ -88,7 +91,7 @@ test('the style select applies a style at its idea loudness as one step; without
 });
 
 test('singers: a page-drawn menu with a line each; record balance switches hBal and rests with Classic', async () => {
-    const { page, close } = await soundPage({ viewport: WIDE, sound: { singer: 1, hBal: 1 } });
+    const { page, close } = await soundPage({ viewport: WIDE, storage: VOICES_VIEW, sound: { singer: 1, hBal: 1 } });
     assert.equal(await page.textContent('.vp-singers'), 'Singers: Natural ▾');
     await page.click('.vp-singers');
     assert.deepEqual(await page.$$eval('.vp-singmenu .fitem', (b) => b.map((x) => x.textContent)), [
@@ -118,7 +121,7 @@ test('singers: a page-drawn menu with a line each; record balance switches hBal 
 });
 
 test('voice cards show the voices that are on; their knobs read pan, detune and formant', async () => {
-    const { page, close } = await soundPage({ viewport: WIDE, sound: { v0On: 0, v2On: 1, v2Pan: -45, v2Det: 8, v2Fmt: 1.5, v2Int: 11 } });
+    const { page, close } = await soundPage({ viewport: WIDE, storage: VOICES_VIEW, sound: { v0On: 0, v2On: 1, v2Pan: -45, v2Det: 8, v2Fmt: 1.5, v2Int: 11 } });
     const shown = await page.$$eval('.vcard', (cards) => cards.filter((c) => !c.hidden).map((c) => c.dataset.v));
     assert.deepEqual(shown, ['2']);
     const texts = await page.$$eval('.vcard[data-v="2"] .knob .kval', (k) => k.map((x) => x.textContent));

@@ -12,6 +12,7 @@
 //   roll (scope)     Roll FX ('space') or Roll modifiers ('mangle') pressed
 //   presetSaved (key, favourite)  a user preset was saved     presetSide (open)  show or hide the preset list
 //   ideaClick (k), takeClick (t), vview (view)   harmony idea, take or Ideas/Voices view chosen
+//   favourites       the favourite presets changed    compareTick (CMP), compareStopped (kind)
 
 const HOOKS = new Map();
 

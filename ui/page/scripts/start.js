@@ -15,8 +15,15 @@ function start() {
     buildRack();
     initPresetMenu();
     initFrame();
+    // The MIX view with harmony ideas and song parts; the Analyze page; the live data.
+    buildMixView();
+    buildIdeas();
+    buildPartsRow();
+    buildAnalyzePage();
+    initLiveViews();
     // The editor's events.
     registerListeners();
+    mixInit();
     // Help texts, the Clean layout machinery, eyes-off and the first minute.
     initFrameLate();
     // The stored layout (not sent), the first view and the drawing loop.

@@ -77,15 +77,15 @@ function drawCleanStatus() {
 // The display panel's views: Ideas and Voices (Real voices), Vocoder, Live.
 function setCleanView(view) {
     CL.view = view;
+    if (view === 'ideas' || view === 'voices') setVView(view);
     drawCleanView();
-    if ((view === 'ideas' || view === 'voices') && typeof setVView === 'function') setVView(view);
 }
 
 function drawCleanView() {
     const disp = $('#clDisplay');
     if (!disp) return;
     let view = CL.view;
-    if (view !== 'live') view = isReal() ? (view === 'vocoder' ? 'ideas' : view) : 'vocoder';
+    if (view !== 'live') view = isReal() ? vviewNow() : 'vocoder';
     disp.dataset.view = view;
     for (const b of $$('#clView [data-view]')) {
         b.classList.toggle('on', b.dataset.view === view);
