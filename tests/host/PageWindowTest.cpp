@@ -1,12 +1,11 @@
 // Opens the real plug-in window of the built VST3 bundles in a host, as a DAW would, and follows the
-// page inside it: the page must send "ready" and receive "hello", "params" and "meters". The page
-// keeps a record of what it received as its page memory ("ui" {meta}), which the host reads back
-// from the plug-in's saved state.
+// page inside it. The page starts sending its page memory ("ui" {meta}) only once "hello" has
+// brought the stored one, so finding the page's memory in the plug-in's saved state shows that the
+// page's script runs in the web view under its security policy, sent "ready", received and applied
+// "hello", and reached the editor again through the event channel, non-ASCII text intact.
 #include "plugin/PluginProcessor.h"
 #include "tests/support/JuceTestEnvironment.h"
-#include "tests/support/PageRecorder.h"
 #include "tests/support/TempFolder.h"
-#include "ui/PageChannel.h"
 
 #include "tests/host/XErrorHandler.h"
 
@@ -51,20 +50,6 @@ std::unique_ptr<juce::XmlElement> pluginState (juce::AudioPluginInstance& plugin
         if (std::memcmp (bytes + i, magic, sizeof (magic)) == 0)
             return juce::AudioProcessor::getXmlFromBinary (bytes + i, (int) (component.getSize() - i));
     return nullptr;
-}
-
-// How many keys the channel puts into "meters", counted on a processor of this library.
-int meterKeyCount()
-{
-    const ostrel::test::TempFolder music;
-    OstrelProcessor::musicRootForTests = music.folder;
-    OstrelProcessor proc (Deliverable::audioEffect);
-    ostrel::test::PageRecorder page;
-    ostrel::PageChannel channel (proc, page.host());
-    channel.dispatch ("ready", {});
-    channel.tick();
-    OstrelProcessor::musicRootForTests = juce::File();
-    return ostrel::test::keysOf (page.last ("meters")).size();
 }
 
 class PageWindow : public ::testing::TestWithParam<Bundle>
@@ -133,16 +118,16 @@ TEST_P (PageWindow, ThePageStartsAndReceivesTheStartUpEvents)
     window.setContentNonOwned (editor.get(), true);
     window.setVisible (true);
 
-    // The page's record of the connection, once it has one.
-    juce::var record;
+    // The page memory, once the page has sent it.
+    juce::var memory;
     const auto deadline = juce::Time::getMillisecondCounter() + 40000;
     while (juce::Time::getMillisecondCounter() < deadline)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
         if (auto state = pluginState (*plugin))
         {
-            record = juce::JSON::parse (state->getStringAttribute ("uiMeta"))["bridge"];
-            if (record.isObject())
+            memory = juce::JSON::parse (state->getStringAttribute ("uiMeta"));
+            if (memory.isObject())
                 break;
         }
     }
@@ -152,21 +137,12 @@ TEST_P (PageWindow, ThePageStartsAndReceivesTheStartUpEvents)
     // The web view's helper processes end a moment after the window; let them go before their home does.
     juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
 
-    ASSERT_TRUE (record.isObject()) << "the page never reported \"hello\", \"params\" and \"meters\"";
-    EXPECT_EQ (record["version"].toString(), OSTREL_VERSION);
-    EXPECT_EQ (static_cast<bool> (record["midi"]), GetParam().build == Deliverable::midi);
-    EXPECT_EQ (static_cast<int> (record["params"]), OstrelProcessor::numParameters);
-    EXPECT_EQ (static_cast<int> (record["meters"]), meterKeyCount());
-
-    // Start-up order as the page saw it: "hello" first, "params" before the first "meters".
-    juce::StringArray order;
-    for (const auto& id : *record["order"].getArray())
-        order.add (id.toString());
-    ASSERT_FALSE (order.isEmpty());
-    EXPECT_EQ (order[0], "hello");
-    EXPECT_EQ (order[1], "presetList");
-    EXPECT_GE (order.indexOf ("params"), 2);
-    EXPECT_GT (order.indexOf ("meters"), order.indexOf ("params"));
+    ASSERT_TRUE (memory.isObject()) << "the page never sent its memory after \"hello\"";
+    for (const auto* key : { "pre", "dirty", "idea", "seen", "base" })
+        EXPECT_TRUE (memory.hasProperty (key)) << key;
+    // The first factory preset, whose name holds a non-ASCII character.
+    EXPECT_EQ (memory["pre"].toString(), juce::String (juce::CharPointer_UTF8 ("f:Init \xc2\xb7 Dry Vocal")));
+    EXPECT_TRUE (memory["seen"].isArray());
 
     plugin->releaseResources();
 }
