@@ -1,5 +1,6 @@
 // The audio callback: host blocks cut into chunks, and one chunk from its input through the engine
 // to the output stage.
+#include "plugin/MidiKeyInput.h"
 #include "plugin/PluginProcessor.h"
 
 void OstrelProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -26,7 +27,7 @@ void OstrelProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     }
 }
 
-void OstrelProcessor::processChunk (juce::AudioBuffer<float>& chunk, juce::MidiBuffer&, int offset)
+void OstrelProcessor::processChunk (juce::AudioBuffer<float>& chunk, juce::MidiBuffer& midi, int offset)
 {
     const juce::ScopedNoDenormals noDenormals;
 
@@ -47,7 +48,12 @@ void OstrelProcessor::processChunk (juce::AudioBuffer<float>& chunk, juce::MidiB
     const auto transport = readTransport (offset, n);
     applySongSections (params, transport.ppq, transport.playing);
 
-    runEngine (0, n, mainIn < 2, song, params, transport);
+    const auto monoVoice = mainIn < 2;
+    if (isMidiBuild())
+        playMidiKeys (midi, offset, n, engine.midiKeys, sampleRateOrDefault(),
+                      [&] (int from, int to) { runEngine (from, to, monoVoice, song, params, transport); });
+    else
+        runEngine (0, n, monoVoice, song, params, transport);
     if (engineStreamOverride != nullptr)
         engineStreamOverride->replace (pitchTrack.data(), voiceGains.data(), n);
 
