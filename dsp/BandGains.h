@@ -36,11 +36,8 @@ class BandGains
 public:
     static constexpr int tickLength = 32;
 
-    void reset() noexcept
-    {
-        writePos = 0;
-        freezeWas = false;
-    }
+    // The rings start again at their beginning (the bands clear their own rings).
+    void reset() noexcept { writePos = 0; }
 
     void tick (std::span<EngineBand> bands, const EngineParams& p, const EngineGrid& grid,
                const BandGainInputs& in) noexcept;
