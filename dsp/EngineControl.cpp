@@ -133,11 +133,10 @@ HarmonyInputs OstrelEngine::harmonyInputs() const noexcept
 // Every 32 samples: the sequencer step, band drift, the harmony voices' notes and the band gains.
 void OstrelEngine::controlTick (const EngineParams& params)
 {
-    const std::span activeBands (bands.data(), (size_t) bandsInUse);
     const int step = sequencerStep (params, position);
     seqStep.store (step);
     if ((params.era == era::analogBank || params.era == era::retro78) && params.drift > 0.5f)
-        driftBands (activeBands, params.drift, sampleRate);
+        driftBands (std::span (bands.data(), (size_t) bandsInUse), params.drift, sampleRate);
 
     harmony.tick (harmonyInputs(), params, sampleRate, harmonyOut);
 

@@ -7,6 +7,7 @@
 #include "dsp/EraColour.h"
 #include "dsp/OstrelEngine.h"
 #include "dsp/SoftClip.h"
+#include "tests/support/RealTimeCounters.h"
 #include "tests/support/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -222,6 +223,43 @@ TEST (VocoderEngine, AVoiceComesOutFiniteAndAtASensibleLevelInEveryStyle)
         EXPECT_GT (ratio, 0.3) << style.name;
         EXPECT_LT (ratio, 2.0) << style.name;
     }
+}
+
+TEST (VocoderEngine, EveryCarrierAndEraIsRealTimeSafe)
+{
+    auto engine = std::make_unique<OstrelEngine>();
+    auto& e = *engine;
+    e.prepare (kRate);
+    EngineParams p;
+    p.carrier[0] = carrier::harmony;
+    p.carrier[1] = carrier::laneSample;
+    p.carrier[2] = carrier::kick;
+    p.carrier[3] = carrier::midiKeys;
+    p.voices[0] = { true, 8 };
+    p.seqOn = true;
+    p.morph = p.smear = p.hold = 50.0f;
+    p.bwidth = 60.0f;
+    e.setLaneSample (1, test::vowel (kRate, 300.0, 0.5), 44100.0);
+    e.midiKeys[0] = { 62, 0.7f, 0.0f, true, 0.0, 0.006, 0.0, 0.0061 };
+
+    const auto voice = test::concat ({ test::vowel (kRate, 220.0, 0.2), test::whiteNoise (kRate, 0.05, 0.3f) });
+    std::vector<float> outL (voice.size()), outR (voice.size());
+    const auto call = [&] {
+        for (size_t i = 0; i + 256 <= voice.size(); i += 256)
+            e.process (voice.data() + i, nullptr, nullptr, nullptr, outL.data() + i, outR.data() + i, 256, p, {},
+                       nullptr, nullptr);
+    };
+    call();
+
+    test::RealTimeWatch watch;
+    for (int eraChoice = 0; eraChoice < 9; ++eraChoice)
+    {
+        p.era = eraChoice;
+        p.freeze = eraChoice % 2 == 1;
+        p.padMode = eraChoice == 3;
+        call();
+    }
+    EXPECT_TRUE (watch.counts().clean());
 }
 
 } // namespace
