@@ -7,6 +7,7 @@
 #include "dsp/analysis/ChordTypes.h"
 
 #include <algorithm>
+#include <span>
 
 namespace ostrel
 {
@@ -25,6 +26,7 @@ void OstrelEngine::resetControl() noexcept
     for (auto& note : voiceNote)
         note.store (-1);
     controlCounter = 0;
+    bandGains.reset();
 }
 
 bool OstrelEngine::chordFollowed() const noexcept
@@ -128,9 +130,14 @@ HarmonyInputs OstrelEngine::harmonyInputs() const noexcept
     return in;
 }
 
-// Every 32 samples: the harmony voices choose their notes and publish them.
+// Every 32 samples: the sequencer step, band drift, the harmony voices' notes and the band gains.
 void OstrelEngine::controlTick (const EngineParams& params)
 {
+    const int step = sequencerStep (params, position);
+    seqStep.store (step);
+    if ((params.era == era::analogBank || params.era == era::retro78) && params.drift > 0.5f)
+        driftBands (std::span (bands.data(), (size_t) bandsInUse), params.drift, sampleRate);
+
     harmony.tick (harmonyInputs(), params, sampleRate, harmonyOut);
 
     harmSrc.store (harmonyOut.harmSrc);
@@ -141,6 +148,23 @@ void OstrelEngine::controlTick (const EngineParams& params)
         voiceActive[v] = harmonyOut.active[v];
     }
     analysis.pitch.freshPitch = false;
+
+    updateBandGains (params, step);
+}
+
+void OstrelEngine::updateBandGains (const EngineParams& params, int step)
+{
+    const auto& classes = analysis.classes;
+    BandGainInputs in;
+    in.step = step;
+    in.consonant = classes.smoothed[classSibilant] + classes.smoothed[classPlosive];
+    in.vowelGate = classes.laneGate[classVowel];
+    in.tempo = callConstants.tempo;
+    in.sampleRate = sampleRate;
+    bandGains.tick (std::span (bands.data(), (size_t) bandsInUse), params, grid, in);
+
+    for (size_t b = 0; b < (size_t) bandsInUse; ++b)
+        bandLevel[b].store (bands[b].controlGain);
 }
 
 } // namespace ostrel

@@ -20,6 +20,16 @@ void EngineOutputStage::prepare (double sampleRate)
     spaceRingR.assign (length, 0.0f);
     spaceWritePos = 0;
     spaceLfoPhase = 0.0f;
+
+    for (int side = 0; side < 2; ++side)
+    {
+        lofiHighPass[side].setHighPass (300.0, sampleRate, 0.7071);
+        lofiHighPass[side].clear();
+        lofiLowPass[side].setLowPass (3400.0, sampleRate, 0.7071);
+        lofiLowPass[side].clear();
+    }
+    lofiHeldL = lofiHeldR = 0.0f;
+    lofiCounter = 0;
     reset();
 }
 
@@ -28,6 +38,34 @@ void EngineOutputStage::reset() noexcept
     carrierPowerL = carrierPowerR = 0.0f;
     voicePower = outputPower = 0.0f;
     makeupGain = 1.0f;
+}
+
+void EngineOutputStage::followCarrier (float left, float right, float k50ms) noexcept
+{
+    carrierPowerL += (left * left - carrierPowerL) * k50ms;
+    carrierPowerR += (right * right - carrierPowerR) * k50ms;
+}
+
+float EngineOutputStage::floorL() const noexcept
+{
+    return 0.08f * std::sqrt (carrierPowerL) + 1e-5f;
+}
+
+float EngineOutputStage::floorR() const noexcept
+{
+    return 0.08f * std::sqrt (carrierPowerR) + 1e-5f;
+}
+
+void EngineOutputStage::matchLevel (float voice, float sumL, float sumR, bool frozen) noexcept
+{
+    voicePower += (voice * voice - voicePower) * 2e-5f;
+    outputPower += (0.5f * (sumL * sumL + sumR * sumR) - outputPower) * 2e-5f;
+    if (voicePower <= 1e-7f || frozen)
+        return;
+
+    const float ratio = std::sqrt (voicePower) / (std::sqrt (outputPower) + 1e-7f);
+    const float target = ratio < 0.05f ? 0.05f : std::min (ratio, 16.0f);
+    makeupGain += (target - makeupGain) * 8e-5f;
 }
 
 void EngineOutputStage::repairNonFinite() noexcept

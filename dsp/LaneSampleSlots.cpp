@@ -1,5 +1,6 @@
 #include "dsp/LaneSampleSlots.h"
 
+#include <cmath>
 #include <utility>
 
 namespace ostrel
@@ -82,6 +83,20 @@ void LaneSampleSlots::swapPending() noexcept
         }
         position[(size_t) lane] = idlePosition;
     }
+}
+
+float LaneSampleSlots::play (int lane, double engineRate) noexcept
+{
+    const auto* sample = currentSamples[(size_t) lane];
+    auto& x = position[(size_t) lane];
+    if (sample == nullptr || x >= (double) sample->samples.size() - 1.0)
+        return 0.0f;
+
+    const auto& s = sample->samples;
+    const auto i = (size_t) x;
+    const auto value = s[i] + (s[i + 1] - s[i]) * (float) (x - std::floor (x));
+    x += sample->sampleRate / engineRate;
+    return value;
 }
 
 } // namespace ostrel

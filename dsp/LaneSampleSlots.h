@@ -49,6 +49,13 @@ public:
 
     void setAllIdle() noexcept { position.fill (idlePosition); }
 
+    // Audio thread: the lane's sample starts again from its beginning.
+    void trigger (int lane) noexcept { position[(size_t) lane] = 0.0; }
+
+    // Audio thread: the lane's next output sample, interpolated between source samples, advancing by the
+    // sample's rate over engineRate. 0 once the sample has played out, while idle or without a sample.
+    float play (int lane, double engineRate) noexcept;
+
 private:
     std::array<std::atomic<LaneSample*>, numLanes> pending {};
     std::array<LaneSample*, numLanes> currentSamples {};

@@ -66,6 +66,7 @@ void OstrelEngine::prepare (double newSampleRate)
         band.envelopeRing.assign (envelopeRingLength, 0.0f);
 
     outputStage.prepare (sampleRate);
+    prepareCarriers();
     prepareControl();
     prepared = true;
     reset();
@@ -85,6 +86,7 @@ void OstrelEngine::reset()
     clarity.store (-1.0f);
     voiceDelay.clear();
 
+    drums.reset();
     clearMidiKeys();
     laneSamples.setAllIdle();
 }
@@ -176,6 +178,8 @@ void OstrelEngine::controlUpdate (const EngineParams& params, const Transport& t
     updateBandPlan (params);
     updateCarrierSetup (params);
     updateControlGains (params);
+    if (laneUse.midiKeysNeeded)
+        publishMidiHeld(); // the slots change only between calls
 }
 
 // Stage 2: lane-sample swaps, then the constants of this call.
@@ -188,7 +192,8 @@ void OstrelEngine::beginCall (const Transport& transport)
     callConstants.k5ms = onePole (0.005, sampleRate);
     callConstants.k50ms = onePole (0.05, sampleRate);
     callConstants.k350ms = onePole (0.35, sampleRate);
-    callConstants.beatsPerSample = used::tempo (transport) / 60.0 / sampleRate;
+    callConstants.tempo = used::tempo (transport);
+    callConstants.beatsPerSample = callConstants.tempo / 60.0 / sampleRate;
 
     hostPlaying = transport.playing && std::isfinite (transport.ppq);
     position = hostPlaying ? transport.ppq : beatClock;
@@ -207,6 +212,7 @@ void OstrelEngine::analysisBlock (const EngineParams& params)
     const int stateBefore = learnState.load();
     analysis.runBlock (learnRequest.exchange (false), stateBefore, std::span<const float, numLanes> (params.sens),
                        {songStats, songBar, songRec.load(), hostPlaying ? position : -1.0, beatsPerBarUse});
+    triggerLanes (params);
 
     heldPitchHz.store (analysis.pitch.heldPitchHz);
     pitchConf.store (analysis.pitch.pitchConf);
@@ -260,19 +266,6 @@ void OstrelEngine::analysisHop (const EngineParams& params, bool hasSong)
     chordRoot.store (spectral.songPresent ? chords.root : -1);
     chordType.store (chords.type);
     chordConf.store (chords.confidence);
-}
-
-// Stage 3.5: lane weights, carriers, harmony notes, band gains and the band synthesis.
-void OstrelEngine::synthesise (float, const EngineParams& params, float& outL, float& outR)
-{
-    analysis.classes.followLanes();
-
-    if (controlCounter == 0)
-        controlTick (params);
-    controlCounter = (controlCounter + 1) % controlTickLength;
-
-    outL = 0.0f;
-    outR = 0.0f;
 }
 
 // Stage 3.6: per-sample outputs, peaks, the output ring and the beat position.

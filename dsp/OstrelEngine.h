@@ -1,15 +1,20 @@
 #pragma once
 
+#include "dsp/BandGains.h"
 #include "dsp/BandPlan.h"
 #include "dsp/BlepSaw.h"
+#include "dsp/CarrierFrame.h"
 #include "dsp/ChordBank.h"
 #include "dsp/ControlUpdate.h"
+#include "dsp/Drums.h"
 #include "dsp/EngineBand.h"
+#include "dsp/EngineGrid.h"
 #include "dsp/EngineOutputStage.h"
 #include "dsp/EngineParams.h"
 #include "dsp/HarmonyVoices.h"
 #include "dsp/LaneSampleSlots.h"
 #include "dsp/VoiceDelay.h"
+#include "dsp/WhiteNoise.h"
 #include "dsp/analysis/VoiceAnalysis.h"
 
 #include <array>
@@ -78,13 +83,9 @@ public:
     // The beat position reached at the end of the last call (quarter notes).
     double playPosition() const noexcept { return position; }
 
-    // 1. Grid: written by the processor, read per call by the band gains.
-    struct Grid
-    {
-        std::array<std::atomic<std::uint32_t>, 12> seq; // step masks, bit j = step j on
-        std::array<std::atomic<int>, 16> map;            // column targets 0..15
-        std::array<std::atomic<float>, 24> smear;        // 0..1
-    } grid;
+    // 1. Grid: written by the processor, read per control tick by the band gains.
+    using Grid = EngineGrid;
+    Grid grid;
 
     // 2. Band display
     std::array<std::atomic<float>, maxBands> bandLevel {};
@@ -154,6 +155,7 @@ public:
     struct CallConstants
     {
         float k12ms = 0.0f, k200ms = 0.0f, k5ms = 0.0f, k50ms = 0.0f, k350ms = 0.0f;
+        double tempo = 120.0; // clamped bpm
         double beatsPerSample = 0.0;
     } callConstants;
 
@@ -172,6 +174,13 @@ public:
     HarmonyVoices harmony;
     HarmonyOutputs harmonyOut;
     int controlCounter = 0; // 0..31: the control tick runs on the samples where it is 0
+    BandGains bandGains;
+
+    // Carriers (EngineCarriers.cpp): noise, drums and their filters.
+    WhiteNoise noise;
+    Drums drums;
+    std::array<Biquad, 2> hiHatFilters {};
+    Biquad shakerFilter;
 
 private:
     // Stages of one process() call, in order.
@@ -186,6 +195,13 @@ private:
 
     void clearMidiKeys() noexcept;
 
+    // Carriers (EngineCarriers.cpp).
+    void prepareCarriers() noexcept;
+    void triggerLanes (const EngineParams&) noexcept;
+    void publishMidiHeld() noexcept;
+    float midiKeysSample (float& gate) noexcept;
+    CarrierFrame carrierSample (const EngineParams&) noexcept;
+
     // Control rate (EngineControl.cpp).
     void prepareControl() noexcept;
     void resetControl() noexcept;
@@ -194,6 +210,7 @@ private:
     void updateCarrierSetup (const EngineParams&);
     void updateControlGains (const EngineParams&);
     void controlTick (const EngineParams&);
+    void updateBandGains (const EngineParams&, int step);
     HarmonyInputs harmonyInputs() const noexcept;
     bool chordFollowed() const noexcept; // a chord of a present song
 

@@ -1,4 +1,5 @@
 // The vocal engine's cost per second of 48 kHz audio, called in 256-sample chunks as the processor does.
+#include "dsp/EngineChoices.h"
 #include "dsp/OstrelEngine.h"
 
 #include <benchmark/benchmark.h>
@@ -12,7 +13,7 @@ namespace
 constexpr double kRate = 48000.0;
 constexpr int kChunk = 256;
 
-void engineProcess (benchmark::State& state)
+void runEngine (benchmark::State& state, const ostrel::EngineParams& params)
 {
     auto engine = std::make_unique<ostrel::OstrelEngine>();
     engine->prepare (kRate);
@@ -23,7 +24,6 @@ void engineProcess (benchmark::State& state)
         voice[i] = 0.3f * std::sin ((float) i * 0.0287f);
         song[i] = 0.2f * std::sin ((float) i * 0.0411f);
     }
-    const ostrel::EngineParams params;
     ostrel::Transport transport;
     transport.playing = true;
 
@@ -38,5 +38,29 @@ void engineProcess (benchmark::State& state)
     state.counters["rtf"] = benchmark::Counter ((double) state.iterations() * kChunk / kRate,
                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+void engineProcess (benchmark::State& state)
+{
+    runEngine (state, {});
+}
 BENCHMARK (engineProcess)->Unit (benchmark::kMicrosecond);
+
+// The vocoder at its heaviest: a stereo harmony carrier (six filters per band) over up to 64 bands, with
+// the band gain shaping and the "Space" era.
+void engineVocoderStereo (benchmark::State& state)
+{
+    ostrel::EngineParams params;
+    params.bands = (int) state.range (0);
+    params.bandMode = ostrel::bandMode::classicEven;
+    params.era = ostrel::era::space;
+    params.carrier[0] = ostrel::carrier::harmony;
+    for (int v = 0; v < 4; ++v)
+        params.voices[v] = { true, 6 + v, 80.0f, 8.0f, v % 2 == 0 ? -50.0f : 50.0f };
+    params.seqOn = true;
+    params.morph = 50.0f;
+    params.smear = 50.0f;
+    params.hold = 30.0f;
+    runEngine (state, params);
+}
+BENCHMARK (engineVocoderStereo)->Arg (24)->Arg (64)->Unit (benchmark::kMicrosecond);
 } // namespace

@@ -294,7 +294,6 @@ TEST (EngineFrame, EndOfCallRepairsNonFiniteState)
     e.bands[1].synthR[1].s1 = 0.5f;
     e.bands[1].env = kInf;
     e.bands[1].rms = kNaN;
-    e.bands[1].meanSquare = 0.25f;
     e.bands[63].analysis[0].s1 = kNaN; // beyond the band plan: left alone
     e.outputStage.makeupGain = kNaN;
     e.outputStage.spaceRingL[7] = -kInf;
@@ -308,7 +307,7 @@ TEST (EngineFrame, EndOfCallRepairsNonFiniteState)
     EXPECT_EQ (e.bands[1].synthR[1].s1, 0.0f); // both values of a broken state are zeroed
     EXPECT_EQ (e.bands[1].env, 0.0f);
     EXPECT_EQ (e.bands[1].rms, 0.0f);
-    EXPECT_EQ (e.bands[1].meanSquare, 0.25f);
+    EXPECT_TRUE (std::isfinite (e.bands[1].meanSquare)); // fed by the broken filter, then repaired
     EXPECT_TRUE (std::isnan (e.bands[63].analysis[0].s1));
     EXPECT_EQ (e.outputStage.makeupGain, 1.0f);
     EXPECT_EQ (e.outputStage.spaceRingL[7], 0.0f);
@@ -320,6 +319,8 @@ TEST (EngineFrame, MetersFallByOneAndAHalfDecibelsPerCallToTheFloor)
     auto engine = std::make_unique<OstrelEngine>();
     engine->prepare (48000.0);
     EngineRun run (*engine);
+    run.params.carrier[2] = 0; // no kick on the step's onset: its tail would hold the output meter up
+    run.params.era = 0;        // and no era hiss
 
     run.call (std::vector<float> (1000, 1.0f));
     EXPECT_NEAR (engine->inDb.load(), 0.0f, 1e-4);
@@ -328,7 +329,7 @@ TEST (EngineFrame, MetersFallByOneAndAHalfDecibelsPerCallToTheFloor)
     run.call (silence); // the delay still holds 240 samples of the loud voice
     run.call (silence);
     EXPECT_NEAR (engine->inDb.load(), -1.5f, 1e-4);
-    for (int i = 0; i < 100; ++i)
+    for (int i = 0; i < 300; ++i) // long enough for the band envelopes' release tails too
         run.call (silence);
     EXPECT_EQ (engine->inDb.load(), -120.0f);
     EXPECT_EQ (engine->outDb.load(), -120.0f);

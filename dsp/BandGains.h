@@ -1,0 +1,54 @@
+#pragma once
+
+#include "dsp/EngineBand.h"
+#include "dsp/EngineGrid.h"
+#include "dsp/EngineParams.h"
+
+#include <array>
+#include <span>
+
+namespace ostrel
+{
+
+// Steps per beat of the sequencer rates "1/8", "1/16", "1/32", "1/8T".
+inline constexpr std::array<int, 4> kSpb{2, 4, 8, 3};
+// Consonant echo times in beats.
+inline constexpr std::array<double, 7> kEchoBeats{0.125, 0.25, 0.5, 1.0, 2.0, 4.0, 8.0};
+
+// The sequencer step at a beat position: swing delays every second step by up to half a step.
+int sequencerStep (const EngineParams& p, double beatPosition) noexcept;
+
+// What one control tick of the band gains reads besides the record and the grid.
+struct BandGainInputs
+{
+    int step = 0;           // sequencer step index
+    float consonant = 0.0f; // sibilant plus plosive class probability
+    float vowelGate = 0.0f; // the vowel lane's gate
+    double tempo = 120.0;   // clamped bpm
+    double sampleRate = 48000.0;
+};
+
+// The control gains of the bands, once per control tick (32 samples), from their voice envelopes:
+// Talkbox contrast, scramble with consonant guard, smear and consonant echo, vowel hold, freeze and
+// sequencer gating. The envelope delay rings of the bands share one write position.
+class BandGains
+{
+public:
+    static constexpr int tickLength = 32;
+
+    // The rings start again at their beginning (the bands clear their own rings).
+    void reset() noexcept { writePos = 0; }
+
+    void tick (std::span<EngineBand> bands, const EngineParams& p, const EngineGrid& grid,
+               const BandGainInputs& in) noexcept;
+
+private:
+    int writePos = 0;
+    bool freezeWas = false;
+};
+
+// "Analog Bank" and "Retro 78" drift: each band's synthesis filters wander around its frequency
+// (states kept).
+void driftBands (std::span<EngineBand> bands, float drift, double sampleRate) noexcept;
+
+} // namespace ostrel
