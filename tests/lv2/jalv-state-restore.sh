@@ -12,10 +12,12 @@ pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
 
-export JACK_DEFAULT_SERVER=$server LV2_PATH=$lv2dir JACK_NO_AUDIO_RESERVATION=1
+# Clients never start a server of their own (one on the sound card) when this one is not up.
+export JACK_DEFAULT_SERVER=$server LV2_PATH=$lv2dir JACK_NO_AUDIO_RESERVATION=1 JACK_NO_START_SERVER=1
 jackd --no-realtime -n "$server" -d dummy -r 48000 -p 256 > "$work/jackd.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 1 100); do jack_lsp > /dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 1 300); do jack_lsp > /dev/null 2>&1 && break; sleep 0.1; done
+jack_lsp > /dev/null 2>&1 || { echo "the JACK server did not start" >&2; cat "$work/jackd.log" >&2; exit 1; }
 
 # The latency jalv reports to JACK for the plug-in (it sets it as the output ports' playback latency):
 # waits up to 10 s for the expected value and prints the last one seen.
