@@ -1,11 +1,13 @@
 #pragma once
 
+#include "update/SharedPool.h"
 #include "update/TemporaryFolder.h"
 #include "update/Updater.h"
 
 #include <juce_events/juce_events.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace ostrel::test
@@ -31,6 +33,14 @@ inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 5000)
 
 // Runs the message loop for a while, for "nothing more arrives" checks.
 inline void pumpFor (int ms) { pumpUntil ([] { return false; }, ms); }
+
+// Waits until the state queue (one thread, jobs in order) has done every job queued before this call,
+// such as an answer a finished check still has to write.
+inline bool waitForStateQueue (int timeoutMs = 5000)
+{
+    auto done = std::make_shared<juce::WaitableEvent>();
+    return tarnwick::runOnStateQueue ([done] { done->signal(); }) && done->wait (timeoutMs);
+}
 
 // Runs a program (no shell) and gives its exit code, or -1 when it did not finish in time.
 inline int runProgram (const juce::StringArray& arguments, juce::String* output = nullptr, int timeoutMs = 30000)

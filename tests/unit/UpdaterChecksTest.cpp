@@ -15,6 +15,7 @@ using ostrel::test::EventLog;
 using ostrel::test::pumpFor;
 using ostrel::test::pumpUntil;
 using ostrel::test::TempFolder;
+using ostrel::test::waitForStateQueue;
 
 const PluginInfo product { "ostrel", "Ostrel", "1.0.0" };
 constexpr juce::int64 hourMs = 3'600'000;
@@ -122,6 +123,8 @@ TEST_F (UpdaterChecks, CachedAnswerDecidesWhetherToGoOnline)
     };
     for (const auto& c : cases)
     {
+        // The answer the previous case's check saves is written after its event: let it land first.
+        ASSERT_TRUE (waitForStateQueue());
         UpdateState::file().deleteFile();
         if (c.ageMs >= 0)
             cacheAnswer ("1.5.0", c.ageMs);

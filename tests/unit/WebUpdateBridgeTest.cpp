@@ -18,6 +18,7 @@ using ostrel::test::keysOf;
 using ostrel::test::pumpFor;
 using ostrel::test::pumpUntil;
 using ostrel::test::TempFolder;
+using ostrel::test::waitForStateQueue;
 
 const PluginInfo product { "ostrel", "Ostrel", "1.0.0" };
 
@@ -107,6 +108,8 @@ TEST_F (WebUpdateBridgeTest, EachMessageReachesItsUpdaterCall)
     };
     for (const auto& c : cases)
     {
+        // The answer the previous case's check saves is written after its event: let it land first.
+        ASSERT_TRUE (waitForStateQueue());
         UpdateState::file().deleteFile();
         page.clear();
         opened.clear();
