@@ -1,11 +1,11 @@
 #include "dsp/BandGains.h"
 
+#include "dsp/DspMath.h"
 #include "dsp/EngineChoices.h"
 #include "dsp/EngineParamLimits.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace ostrel
 {
@@ -13,9 +13,10 @@ namespace
 {
 using Envelopes = std::array<float, 64>;
 
+// A one-pole coefficient for a follower advanced once per tick.
 float tickCoefficient (double seconds, double sampleRate) noexcept
 {
-    return (float) (1.0 - std::exp (-BandGains::tickLength / (seconds * sampleRate)));
+    return (float) onePole (seconds / BandGains::tickLength, sampleRate);
 }
 
 void talkboxContrast (Envelopes& e, int n) noexcept
@@ -141,12 +142,9 @@ void BandGains::tick (std::span<EngineBand> bands, const EngineParams& p, const 
 
 void driftBands (std::span<EngineBand> bands, float drift, double sampleRate) noexcept
 {
-    constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
     for (auto& band : bands)
     {
-        band.driftPhase += band.driftIncrement;
-        if (band.driftPhase > kTwoPi)
-            band.driftPhase -= kTwoPi;
+        advancePhase (band.driftPhase, band.driftIncrement);
 
         const double f = band.freq * (1.0 + 0.012 * drift / 100.0 * std::sin (band.driftPhase));
         band.synthL[0].setBandPass (f, sampleRate, std::max (band.q, 0.2f));

@@ -5,6 +5,8 @@
 #include "dsp/EngineParams.h"
 
 #include <array>
+#include <cmath>
+#include <cstddef>
 #include <span>
 
 namespace ostrel
@@ -35,6 +37,12 @@ class BandGains
 {
 public:
     static constexpr int tickLength = 32;
+
+    // Entries of a band's envelope delay ring (one per tick): the longest echo plus room.
+    static size_t envelopeRingLength (double sampleRate) noexcept
+    {
+        return (size_t) std::ceil (0.375 * sampleRate) + 4;
+    }
 
     // The rings start again at their beginning (the bands clear their own rings).
     void reset() noexcept { writePos = 0; }

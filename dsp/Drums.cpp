@@ -1,5 +1,6 @@
 #include "dsp/Drums.h"
 
+#include "dsp/DspMath.h"
 #include "dsp/EngineChoices.h"
 
 #include <cmath>
@@ -9,13 +10,9 @@ namespace ostrel
 {
 namespace
 {
-constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
-
-void advancePhase (float& phase, double hz, double sampleRate) noexcept
+float radiansPerSample (double hz, double sampleRate) noexcept
 {
-    phase += (float) (2.0 * std::numbers::pi * hz / sampleRate);
-    if (phase > kTwoPi)
-        phase -= kTwoPi;
+    return (float) (2.0 * std::numbers::pi * hz / sampleRate);
 }
 } // namespace
 
@@ -36,7 +33,7 @@ void Drums::trigger (int carrierChoice) noexcept
 
 float Drums::kick (double sampleRate) noexcept
 {
-    advancePhase (kickPhase, 45.0 + 140.0 * kickPitchEnv, sampleRate);
+    advancePhase (kickPhase, radiansPerSample (45.0 + 140.0 * kickPitchEnv, sampleRate));
     kickPitchEnv *= 0.9992f;
     kickAmplitude *= 0.99985f;
     return std::sin (kickPhase) * kickAmplitude;
@@ -51,7 +48,7 @@ float Drums::click (float w) noexcept
 
 float Drums::snare (float w, double sampleRate) noexcept
 {
-    advancePhase (snarePhase, 190.0, sampleRate);
+    advancePhase (snarePhase, radiansPerSample (190.0, sampleRate));
     const auto value = (0.7f * w + 0.5f * std::sin (snarePhase)) * snareEnv;
     snareEnv *= 0.9996f;
     return value;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <numbers>
 
 namespace ostrel
 {
@@ -20,5 +21,14 @@ inline double noteOf (double hz) noexcept
 inline double onePole (double seconds, double sampleRate) noexcept
 {
     return 1.0 - std::exp (-1.0 / (seconds * sampleRate));
+}
+
+// Advances a phase in radians, wrapping it back by one turn once it passes 2 pi.
+inline void advancePhase (float& phase, float increment) noexcept
+{
+    constexpr float twoPi = 2.0f * std::numbers::pi_v<float>;
+    phase += increment;
+    if (phase > twoPi)
+        phase -= twoPi;
 }
 } // namespace ostrel

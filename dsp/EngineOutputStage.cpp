@@ -11,6 +11,12 @@ bool allFinite (const std::vector<float>& ring) noexcept
 {
     return std::all_of (ring.begin(), ring.end(), [] (float x) { return std::isfinite (x); });
 }
+
+// The least level a carrier band is divided by: a fraction of the carrier's own level.
+float normalisationFloor (float carrierPower) noexcept
+{
+    return 0.08f * std::sqrt (carrierPower) + 1e-5f;
+}
 } // namespace
 
 void EngineOutputStage::prepare (double sampleRate)
@@ -48,12 +54,12 @@ void EngineOutputStage::followCarrier (float left, float right, float k50ms) noe
 
 float EngineOutputStage::floorL() const noexcept
 {
-    return 0.08f * std::sqrt (carrierPowerL) + 1e-5f;
+    return normalisationFloor (carrierPowerL);
 }
 
 float EngineOutputStage::floorR() const noexcept
 {
-    return 0.08f * std::sqrt (carrierPowerR) + 1e-5f;
+    return normalisationFloor (carrierPowerR);
 }
 
 void EngineOutputStage::matchLevel (float voice, float sumL, float sumR, bool frozen) noexcept

@@ -1,5 +1,6 @@
 #include "dsp/EraColour.h"
 
+#include "dsp/DspMath.h"
 #include "dsp/EngineChoices.h"
 
 #include <algorithm>
@@ -59,10 +60,7 @@ float readRing (const std::vector<float>& ring, int writePos, float delay) noexc
 
 void space (EngineOutputStage& s, const EngineParams& p, double sampleRate, float& left, float& right) noexcept
 {
-    constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
-    s.spaceLfoPhase += (float) (0.62 * std::numbers::pi / sampleRate);
-    if (s.spaceLfoPhase > kTwoPi)
-        s.spaceLfoPhase -= kTwoPi;
+    advancePhase (s.spaceLfoPhase, (float) (0.62 * std::numbers::pi / sampleRate));
 
     const auto size = (int) s.spaceRingL.size();
     const float depth = (0.3f + 0.7f * p.drift / 100.0f) * 0.007f;

@@ -34,13 +34,6 @@ float meterFall (float previousDb, float peak) noexcept
 
 OstrelEngine::OstrelEngine()
 {
-    for (auto& mask : grid.seq)
-        mask.store (0xFFFFFFFFu);
-    for (size_t i = 0; i < grid.map.size(); ++i)
-        grid.map[i].store (15 - (int) i);
-    for (auto& amount : grid.smear)
-        amount.store (0.5f);
-
     for (size_t b = 0; b < (size_t) numSpectrumBands; ++b)
     {
         specIn[b].store (-100.0f);
@@ -61,9 +54,8 @@ void OstrelEngine::prepare (double newSampleRate)
     voiceDelay.prepare (sampleRate);
     analysis.prepare (sampleRate);
 
-    const auto envelopeRingLength = (size_t) std::ceil (0.375 * sampleRate) + 4;
     for (auto& band : bands)
-        band.envelopeRing.assign (envelopeRingLength, 0.0f);
+        band.envelopeRing.assign (BandGains::envelopeRingLength (sampleRate), 0.0f);
 
     outputStage.prepare (sampleRate);
     prepareCarriers();

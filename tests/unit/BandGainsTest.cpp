@@ -20,18 +20,11 @@ struct GainRig
 {
     explicit GainRig (int count) : n (count)
     {
-        const auto ringLength = (size_t) std::ceil (0.375 * kRate) + 4;
         for (auto& band : bands)
         {
-            band.envelopeRing.assign (ringLength, 0.0f);
+            band.envelopeRing.assign (BandGains::envelopeRingLength (kRate), 0.0f);
             band.clearRunningState();
         }
-        for (auto& mask : grid.seq)
-            mask.store (0xFFFFFFFFu);
-        for (size_t i = 0; i < grid.map.size(); ++i)
-            grid.map[i].store (15 - (int) i);
-        for (auto& amount : grid.smear)
-            amount.store (0.5f);
         params.smear = 0.0f;
         params.morph = 0.0f;
         params.hold = 0.0f;
