@@ -4,7 +4,7 @@
 
 namespace tarnwick
 {
-using FetchFunction = std::function<juce::String (const juce::URL&)>;
+using FetchFunction = std::function<FeedReply (const juce::URL&)>;
 
 // Starts an online check on the update pool unless the core is dead or installing. A check that is
 // not quiet owes the user an answer; when a check already runs, that one answers for it.
