@@ -1,5 +1,7 @@
 #include "update/Canceller.h"
 
+#include "update/ChildRun.h"
+
 namespace tarnwick
 {
 namespace
@@ -21,16 +23,14 @@ void cancelStreamOf (Updater::Core& core)
         core.stream->cancel();
 }
 
-JUCE_IMPLEMENT_SINGLETON (Canceller)
-
-Canceller::Canceller() : juce::Thread ("Tarnwick update cancel") { startThread (juce::Thread::Priority::normal); }
+// Linux shows a thread's name only when it fits in 15 characters.
+Canceller::Canceller() : juce::Thread ("Tarnwick cancel") { startThread (juce::Thread::Priority::normal); }
 
 Canceller::~Canceller()
 {
     signalThreadShouldExit();
     wake.signal();
     stopThread (stopWaitMs);
-    clearSingletonInstance();
 }
 
 void Canceller::watch (const std::shared_ptr<Updater::Core>& core)
@@ -49,6 +49,16 @@ void Canceller::adopt (std::shared_ptr<Updater::Core> core)
         orphans.push_back (std::move (core));
     }
     wake.signal();
+}
+
+void Canceller::cancelEverything()
+{
+    const juce::ScopedLock sl (listLock);
+    for (const auto& core : orphans)
+        cancelStreamOf (*core);
+    for (const auto& weak : watched)
+        if (const auto core = weak.lock())
+            cancelStreamOf (*core);
 }
 
 void Canceller::run()
@@ -72,6 +82,7 @@ void Canceller::run()
 
         for (const auto& core : adopted)
             cancelStreamOf (*core);
+        tendChildrenLeftRunning();
 
         const auto now = juce::Time::getMillisecondCounter();
         for (const auto& weak : current)

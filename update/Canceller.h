@@ -8,10 +8,10 @@
 
 namespace tarnwick
 {
-// The process-wide watchdog "Tarnwick update cancel": cancels transfers that pass their core's deadline
-// (marking the core timed out) and transfers of destroyed updaters. Wakes every 50 ms while a transfer
-// is watched, else every 1000 ms.
-class Canceller : public juce::Thread, public juce::DeletedAtShutdown
+// The process-wide watchdog "Tarnwick cancel", owned by the shared pool: cancels transfers that pass
+// their core's deadline (marking the core timed out) and transfers of destroyed updaters, and tends the
+// child processes left running. Wakes every 50 ms while a transfer is watched, else every 1000 ms.
+class Canceller : public juce::Thread
 {
 public:
     Canceller();
@@ -23,9 +23,10 @@ public:
     // The core of a destroyed updater with a transfer in flight: cancelled in the next pass.
     void adopt (std::shared_ptr<Updater::Core> core);
 
-    void run() override;
+    // Cancels every transfer it knows of at once (the update threads are closing).
+    void cancelEverything();
 
-    JUCE_DECLARE_SINGLETON (Canceller, false)
+    void run() override;
 
 private:
     juce::CriticalSection listLock; // may be held while taking a core lock, never the other way round

@@ -25,10 +25,39 @@ void saveAnswer (const juce::String& id, const juce::String& text, juce::int64 c
     });
 }
 
+// A feed that could not be understood is remembered, so it is not fetched (and refused) again at every
+// window opening; the last usable answer stays.
+void rememberNotUnderstood (const juce::String& id, juce::int64 fetchedAt)
+{
+    runOnStateQueue ([id, fetchedAt] {
+        UpdateState::save (id, UpdateState::withNotUnderstood (UpdateState::load (id), fetchedAt));
+    });
+}
+
+// Whether a check made at that time (ms since 1970) is older than the interval. One in the future counts
+// as old: a wrong clock or an edited file must not stop checks for good.
+bool isStale (juce::int64 checkedAt, juce::int64 intervalMs)
+{
+    const auto age = juce::Time::currentTimeMillis() - checkedAt;
+    return age < 0 || age > intervalMs;
+}
+
+// The error a requested check gets when the fetch brought no usable answer.
+juce::var failedCheckEvent (FeedReply::Kind kind, const PluginInfo& info)
+{
+    const auto keepsWorking = " " + info.name + " keeps working as it is.";
+    if (kind == FeedReply::Kind::elsewhere)
+        return errorEvent ("feed", "The Tarnwick site sent the update check to another address, so it was not followed."
+                                       + keepsWorking);
+    if (kind == FeedReply::Kind::body)
+        return errorEvent ("feed", "The update list on " + makerHost() + " couldn't be understood." + keepsWorking);
+    return checkEvent ({}, true, info);
+}
+
 void runCheck (const std::shared_ptr<Updater::Core>& core, Updater* updater, const FetchFunction& fetch,
                const PluginInfo& info)
 {
-    const auto text = fetch && core->alive ? fetch (feedUrl()) : juce::String();
+    const auto reply = fetch && core->alive ? fetch (feedUrl()) : FeedReply();
     if (! core->alive)
     {
         const juce::ScopedLock sl (core->lock);
@@ -36,6 +65,7 @@ void runCheck (const std::shared_ptr<Updater::Core>& core, Updater* updater, con
         return;
     }
 
+    const auto text = reply.text.value_or (juce::String());
     auto answer = parseUpdates (text, info);
     bool manual;
     {
@@ -49,6 +79,8 @@ void runCheck (const std::shared_ptr<Updater::Core>& core, Updater* updater, con
         answer.skipped = UpdateState::load (info.id)["skip"].toString() == answer.latest;
         saveAnswer (info.id, answerText (text, info.id), answer.checkedAt);
     }
+    else if (reply.kind == FeedReply::Kind::body)
+        rememberNotUnderstood (info.id, juce::Time::currentTimeMillis());
 
     bool late;
     {
@@ -60,9 +92,12 @@ void runCheck (const std::shared_ptr<Updater::Core>& core, Updater* updater, con
         core->checking = false;
     }
 
-    deliver (updater, core, checkEvent (answer, manual, info));
+    const auto eventFor = [&] (bool m) {
+        return answer.ok || ! m ? checkEvent (answer, m, info) : failedCheckEvent (reply.kind, info);
+    };
+    deliver (updater, core, eventFor (manual));
     if (late && ! manual)
-        deliver (updater, core, checkEvent (answer, true, info));
+        deliver (updater, core, eventFor (true));
 }
 } // namespace
 
@@ -113,6 +148,7 @@ void queueCachedCheck (const std::shared_ptr<Updater::Core>& core, Updater* upda
         answer.checkedAt = int64FromJson (entry["checkedAt"]);
         answer.skipped = answer.ok && entry["skip"].toString() == answer.latest;
 
+        bool fresh = false;
         if (answer.ok)
         {
             {
@@ -121,10 +157,13 @@ void queueCachedCheck (const std::shared_ptr<Updater::Core>& core, Updater* upda
                     core->last = answer;
             }
             deliver (updater, core, withProperty (answer.toVar(), "auto", true));
-            if (juce::Time::currentTimeMillis() - answer.checkedAt <= intervalMs)
-                return;
+            fresh = ! isStale (answer.checkedAt, intervalMs);
         }
-        startCheck (core, updater, fetch, info, true);
+        if (entry.hasProperty ("notUnderstoodAt"))
+            fresh = fresh || ! isStale (int64FromJson (entry["notUnderstoodAt"]), intervalMs);
+
+        if (! fresh)
+            startCheck (core, updater, fetch, info, true);
     });
 }
 } // namespace tarnwick

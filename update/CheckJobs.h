@@ -4,15 +4,16 @@
 
 namespace tarnwick
 {
-using FetchFunction = std::function<juce::String (const juce::URL&)>;
+using FetchFunction = std::function<FeedReply (const juce::URL&)>;
 
 // Starts an online check on the update pool unless the core is dead or installing. A check that is
 // not quiet owes the user an answer; when a check already runs, that one answers for it.
 void startCheck (const std::shared_ptr<Updater::Core>& core, Updater* updater, const FetchFunction& fetch,
                  const PluginInfo& info, bool quiet);
 
-// On the state queue: shows the cached answer (if usable) and starts a quiet online check when there is
-// none or it is older than intervalMs.
+// On the state queue: shows the cached answer (if usable) and starts a quiet online check unless the site
+// was asked within intervalMs: for that answer, or for a feed remembered as not understood. A time in the
+// future counts as old.
 void queueCachedCheck (const std::shared_ptr<Updater::Core>& core, Updater* updater, const FetchFunction& fetch,
                        const PluginInfo& info, juce::int64 intervalMs);
 

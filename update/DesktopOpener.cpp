@@ -1,17 +1,26 @@
 #include "update/DesktopOpener.h"
 
+#include "update/ChildRun.h"
+
 namespace tarnwick
 {
+namespace
+{
+// An opener still running after this long has long since shown its target.
+constexpr int openerLifetimeMs = 10 * 60 * 1000;
+} // namespace
+
 bool openWithDesktop (const juce::String& target, int waitMs, const juce::String& opener)
 {
     if (target.isEmpty())
         return false;
 
-    juce::ChildProcess process;
-    if (! process.start (juce::StringArray { opener, target }, 0))
+    ChildRun process (juce::StringArray { opener, target });
+    if (! process.started())
         return false;
-    if (process.waitForProcessToFinish (waitMs))
-        return process.getExitCode() == 0;
+    if (process.waitForExit (waitMs))
+        return process.exitCode() == 0;
+    process.leaveRunning (openerLifetimeMs);
     return true;
 }
 } // namespace tarnwick

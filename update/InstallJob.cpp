@@ -6,6 +6,8 @@
 #include "update/Transfer.h"
 #include "update/UpdateEvents.h"
 
+#include <sys/stat.h>
+
 namespace tarnwick
 {
 namespace
@@ -53,6 +55,46 @@ juce::var openedEvent (const juce::File& package, const juce::String& latest)
 const juce::String stalledMessage =
     "The download stopped moving, so it was cancelled. Nothing was installed. Try again later.";
 
+// The download folder and the package are the user's alone, and the package no one's to change.
+void keepPrivate (const juce::File& folder) { ::chmod (folder.getFullPathName().toRawUTF8(), 0700); }
+void makeReadOnly (const juce::File& package) { ::chmod (package.getFullPathName().toRawUTF8(), 0444); }
+
+// Why a transfer of the package or its signature did not bring it, for the user; void when the caller
+// decides (complete, stopped, or a signature that is simply not there).
+juce::var transferFailure (const DownloadResult& result, const UpdateInfo& info)
+{
+    switch (result.end)
+    {
+        case DownloadEnd::noAnswer:
+            return downloadError ("The download didn't start: the server couldn't be reached. Try again, or get it "
+                                  "from the plugin's page.");
+        case DownloadEnd::badStatus:
+            return downloadError ("The download didn't start: the server answered " + juce::String (result.statusCode)
+                                  + ". Try again, or get it from the plugin's page.");
+        case DownloadEnd::elsewhere:
+            return downloadError (
+                "The server sent the download to another address, so it was not followed. Nothing was installed.");
+        case DownloadEnd::tooBig:
+            return downloadError (info.bytes > 0 && info.bytes <= InstallJob::maxPackageBytes
+                                      ? "The download is bigger than Tarnwick said it would be, so it was stopped. "
+                                        "Nothing was installed."
+                                      : "The download is far bigger than expected, so it was stopped.");
+        case DownloadEnd::stalled:
+            return downloadError (stalledMessage);
+        case DownloadEnd::cutOff:
+            return downloadError ("The download was cut off. Try again.");
+        case DownloadEnd::writeFailed:
+            return downloadError ("The disk is full or not writable.");
+        case DownloadEnd::notSaved:
+            return downloadError ("The download couldn't be saved.");
+        case DownloadEnd::cantWrite:
+        case DownloadEnd::complete:
+        case DownloadEnd::stopped:
+            break;
+    }
+    return {};
+}
+
 class Steps
 {
 public:
@@ -61,9 +103,10 @@ public:
     // Everything done while the package is claimed and locked; the job's result (void: nothing to deliver).
     juce::var downloadVerifyAndOpen()
     {
-        if (! isReusable())
-            if (const auto failed = downloadPackage(); ! failed.isVoid())
-                return failed;
+        if (isReusable())
+            makeReadOnly (files.package);
+        else if (const auto failed = downloadPackage(); ! failed.isVoid())
+            return failed;
         if (isStopped (*job.core))
             return stoppedEvent();
 
@@ -89,37 +132,25 @@ private:
         request.url = juce::URL (job.info.url);
         request.headers = userAgentHeader (job.core->info);
         request.partial = files.partial;
-        request.maxBytes = InstallJob::maxPackageBytes;
+        // A package larger than the answer said is cut off as soon as it passes that size.
+        request.maxBytes = job.info.bytes > 0 ? juce::jmin (job.info.bytes, InstallJob::maxPackageBytes)
+                                              : InstallJob::maxPackageBytes;
         request.expectedBytes = job.info.bytes;
         request.progress = [this] (juce::int64 got, juce::int64 total) {
             deliver (job.updater, job.core, progressEvent (got, total));
         };
 
         const auto result = download (job.core, request);
-        switch (result.end)
-        {
-            case DownloadEnd::complete:
-                return checkAndPlace();
-            case DownloadEnd::stopped:
-                return stoppedEvent();
-            case DownloadEnd::noStream:
-                return downloadError ("The download didn't start (" + juce::String (result.statusCode)
-                                      + "). Try again, or get it from the plugin's page.");
-            case DownloadEnd::cantWrite:
-                return downloadError ("Couldn't write to " + job.downloadFolder.getFullPathName());
-            case DownloadEnd::writeFailed:
-                return downloadError ("The disk is full or not writable.");
-            case DownloadEnd::tooBig:
-                return downloadError ("The download is far bigger than expected, so it was stopped.");
-            case DownloadEnd::stalled:
-                return downloadError (stalledMessage);
-            case DownloadEnd::notSaved:
-                return downloadError ("The download couldn't be saved.");
-        }
-        return downloadError ("The download couldn't be saved.");
+        if (result.end == DownloadEnd::complete)
+            return checkAndPlace();
+        if (result.end == DownloadEnd::stopped)
+            return stoppedEvent();
+        if (result.end == DownloadEnd::cantWrite)
+            return downloadError ("Couldn't write to " + job.downloadFolder.getFullPathName());
+        return transferFailure (result, job.info);
     }
 
-    // Size, checksum, then the finished download moved onto the package name.
+    // Size, checksum, then the finished download moved onto the package name, read-only.
     juce::var checkAndPlace()
     {
         if (job.info.bytes > 0 && files.partial.getSize() != job.info.bytes)
@@ -130,36 +161,42 @@ private:
         if (Updater::sha256Of (files.partial) != job.info.sha256)
         {
             files.partial.deleteFile();
-            return errorEvent (
-                "verify", "The download doesn't match Tarnwick's checksum, so it was deleted and nothing was installed.");
+            return errorEvent ("verify", "The download doesn't match Tarnwick's checksum, so it was deleted and nothing "
+                                         "was installed.");
         }
         files.package.deleteFile();
         if (! files.partial.moveFileTo (files.package))
             return downloadError ("Couldn't save " + files.package.getFullPathName());
+        makeReadOnly (files.package);
         return {};
     }
 
-    // The detached signature, fetched afresh for every install. When it cannot be had, the one already
-    // beside the package (if any) stays: the check decides on the package's contents either way.
+    // The detached signature, fetched afresh for every install; one left from an earlier attempt is
+    // deleted first, so it never decides. A signature that cannot be had leaves the package unsigned.
     juce::var fetchSignature()
     {
+        files.signature.deleteFile();
+
         DownloadRequest request;
         request.url = signatureUrlFor (job.info.url);
         request.headers = userAgentHeader (job.core->info);
         request.partial = files.signaturePartial;
         request.maxBytes = InstallJob::maxSignatureBytes;
 
-        switch (download (job.core, request).end)
+        const auto result = download (job.core, request);
+        switch (result.end)
         {
             case DownloadEnd::complete:
-                files.signature.deleteFile();
                 files.signaturePartial.moveFileTo (files.signature);
                 return {};
             case DownloadEnd::stopped:
                 return stoppedEvent();
             case DownloadEnd::stalled:
-                return downloadError (stalledMessage);
-            case DownloadEnd::noStream:
+            case DownloadEnd::elsewhere:
+            case DownloadEnd::cutOff:
+                return transferFailure (result, job.info);
+            case DownloadEnd::noAnswer:
+            case DownloadEnd::badStatus:
             case DownloadEnd::cantWrite:
             case DownloadEnd::writeFailed:
             case DownloadEnd::tooBig:
@@ -176,15 +213,49 @@ private:
 
         juce::String reason;
         if (! job.verifyInstaller || ! job.verifyInstaller (files.package, reason))
-            return errorEvent ("verify", "Nothing was installed: " + reason + ". The file is in "
-                                             + job.downloadFolder.getFullPathName() + ".");
+            return refusedKept (reason);
         if (isStopped (*job.core))
             return stoppedEvent();
 
+        if (const auto refused = refusalOfContents(); ! refused.isVoid())
+            return refused;
+        if (isStopped (*job.core))
+            return stoppedEvent();
+
+        // The last look before it is opened: the bytes are still exactly the ones the answer named.
+        if (Updater::sha256Of (files.package) != job.info.sha256)
+        {
+            files.package.deleteFile();
+            return errorEvent ("verify", "The package changed after it was checked, so it was deleted and nothing "
+                                         "was installed.");
+        }
+
         if (job.openInstaller && job.openInstaller (files.package))
             return openedEvent (files.package, job.info.latest);
-        return errorEvent ("open", "Installer didn't open. Double-click " + files.package.getFileName()
-                                       + " in Downloads/Tarnwick Updates.");
+        return errorEvent ("open", "Installer didn't open. Double-click " + files.package.getFileName() + " in "
+                                       + job.downloadFolder.getFullPathName() + ".");
+    }
+
+    // A signed package of another product, or of a version other than the offered, newer one (a
+    // rollback), is deleted: it must not be opened from the folder either.
+    juce::var refusalOfContents() const
+    {
+        juce::String reason = "the package couldn't be read";
+        const auto fields = job.readPackage ? job.readPackage (files.package, reason) : std::nullopt;
+        if (! fields.has_value())
+            return refusedKept (reason);
+
+        const auto refusal = packageRefusal (*fields, job.core->info.id, job.info.latest, job.core->info.version);
+        if (refusal.isEmpty())
+            return {};
+        files.package.deleteFile();
+        return errorEvent ("verify", "Nothing was installed: " + refusal + ", so it was deleted.");
+    }
+
+    juce::var refusedKept (const juce::String& reason) const
+    {
+        return errorEvent ("verify", "Nothing was installed: " + reason + ". The file is in "
+                                         + job.downloadFolder.getFullPathName() + ".");
     }
 
     const InstallJob& job;
@@ -216,6 +287,7 @@ bool enter (const Updater::Core& core, juce::InterProcessLock& lock)
 void InstallJob::run()
 {
     downloadFolder.createDirectory();
+    keepPrivate (downloadFolder);
     const auto files = filesIn (downloadFolder, core->info, info);
     Steps steps (*this, files);
 

@@ -1,14 +1,19 @@
 #include "update/InstallerSignature.h"
 
+#include "update/ChildRun.h"
 #include "update/InstallFiles.h"
 #include "update/MakerKey.h"
 #include "update/OpenPgpArmor.h"
+#include "update/StrictText.h"
 #include "update/TemporaryFolder.h"
 
 namespace tarnwick
 {
 namespace
 {
+// Far more than a signature's status lines take.
+constexpr juce::int64 maxStatusBytes = 1'048'576;
+
 // What gpgv's status lines ("[GNUPG:] KEYWORD args...") said about the signatures.
 struct GpgvStatus
 {
@@ -106,24 +111,31 @@ bool SignatureCheck::operator() (const juce::File& package, juce::String& reason
     const auto keyFile = home.path.getChildFile ("trusted.gpg");
     keyFile.replaceWithData (keyring.getData(), keyring.getSize());
 
-    juce::ChildProcess gpgv;
-    const juce::StringArray arguments { tool.getFullPathName(), "--homedir", home.path.getFullPathName(),
-                                        "--keyring", keyFile.getFullPathName(), "--status-fd", "1", "--",
-                                        signature.getFullPathName(), package.getFullPathName() };
-    if (! gpgv.start (arguments, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+    // Its status lines go to a file, never a pipe: a signature that makes gpgv talk a lot can neither fill
+    // a pipe nobody reads nor hold the job for the whole time limit.
+    const auto status = home.path.getChildFile ("status.txt");
+    ChildRun gpgv (juce::StringArray { tool.getFullPathName(), "--homedir", home.path.getFullPathName(), "--keyring",
+                     keyFile.getFullPathName(), "--status-fd", "1", "--", signature.getFullPathName(),
+                     package.getFullPathName() },
+                   status);
+    if (! gpgv.started())
     {
         reason = "gpgv didn't run";
         return false;
     }
-    if (! gpgv.waitForProcessToFinish (timeLimitMs))
+    if (! gpgv.waitForExit (timeLimitMs))
     {
         gpgv.kill();
-        gpgv.waitForProcessToFinish (1000);
         reason = "gpgv didn't finish checking the installer";
         return false;
     }
-    const auto exitCode = static_cast<int> (gpgv.getExitCode());
-    return judgeSignature (exitCode, gpgv.readAllProcessOutput(), fingerprint, reason);
+    const auto output = readTextFile (status, maxStatusBytes);
+    if (! output.has_value())
+    {
+        reason = "gpgv couldn't check the installer (its answer couldn't be read)";
+        return false;
+    }
+    return judgeSignature (gpgv.exitCode(), *output, fingerprint, reason);
 }
 
 SignatureCheck makerSignatureCheck()

@@ -20,30 +20,43 @@ juce::String pageUrl (const juce::String& id)
     return siteRoot() + "/";
 }
 
-juce::String plainHostOf (const juce::String& address)
+namespace
 {
-    // As juce::URL holds it: without its "?" query part.
+// The host (lower-cased) and port (as written, "" when none) of an address as juce::URL holds it
+// (without its "?" query part); false when the authority is not a plain host name with an optional
+// numeric port: user names, passwords or any other character give false.
+bool splitAuthority (const juce::String& address, juce::String& host, juce::String& port)
+{
     const auto text = juce::URL (address).toString (false);
     const auto scheme = text.indexOf ("://");
     if (scheme < 0)
-        return {};
+        return false;
 
     auto rest = text.substring (scheme + 3);
     while (rest.startsWithChar ('/'))
         rest = rest.substring (1);
 
     const auto authority = rest.upToFirstOccurrenceOf ("/", false, false);
-    const auto host = authority.upToFirstOccurrenceOf (":", false, false).toLowerCase();
+    host = authority.upToFirstOccurrenceOf (":", false, false).toLowerCase();
+    port = authority.containsChar (':') ? authority.fromFirstOccurrenceOf (":", false, false) : juce::String();
     if (host.isEmpty() || ! host.containsOnly (hostCharacters))
-        return {};
+        return false;
+    return ! authority.containsChar (':') || (port.isNotEmpty() && port.containsOnly ("0123456789"));
+}
+} // namespace
 
-    if (authority.containsChar (':'))
-    {
-        const auto port = authority.fromFirstOccurrenceOf (":", false, false);
-        if (port.isEmpty() || ! port.containsOnly ("0123456789"))
-            return {};
-    }
-    return host;
+juce::String plainHostOf (const juce::String& address)
+{
+    juce::String host, port;
+    return splitAuthority (address, host, port) ? host : juce::String();
+}
+
+juce::String httpsOriginOf (const juce::String& address)
+{
+    juce::String host, port;
+    if (! address.startsWith ("https://") || ! splitAuthority (address, host, port))
+        return {};
+    return "https://" + host + ":" + juce::String (port.isEmpty() ? 443 : port.getIntValue());
 }
 
 bool isOnMakerHost (const juce::String& address)

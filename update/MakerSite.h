@@ -20,6 +20,10 @@ juce::String pageUrl (const juce::String& id);
 // user names, passwords or any other character in the authority give "".
 juce::String plainHostOf (const juce::String& address);
 
+// "https://" + host + ":" + port (443 when none is written) of an https address with a plain host; ""
+// for any other address. Two addresses with the same origin reach the same server.
+juce::String httpsOriginOf (const juce::String& address);
+
 // Whether the address is served by the maker's host or one of its sub-domains.
 bool isOnMakerHost (const juce::String& address);
 } // namespace tarnwick

@@ -50,6 +50,8 @@ juce::String osReleaseValue (const juce::String& osReleaseText, const juce::Stri
 
 juce::String currentOSVersion() { return osReleaseValue (osReleaseText(), "VERSION_ID"); }
 
+juce::String currentOSId() { return osReleaseValue (osReleaseText(), "ID"); }
+
 juce::String currentOSName()
 {
     const auto name = osReleaseValue (osReleaseText(), "NAME");

@@ -1,23 +1,38 @@
 #include "update/SharedPool.h"
 
+#include "update/Canceller.h"
+#include "update/ChildRun.h"
+
+#include <atomic>
+
 namespace tarnwick
 {
 namespace
 {
+// Linux shows a thread's name only when it fits in 15 characters.
+constexpr auto updateThreadName = "Tarnwick update";
+constexpr auto stateThreadName = "Tarnwick state";
+
+constexpr int shutdownWaitMs = 2000;
+constexpr int shutdownStepMs = 50;
+
+std::atomic<bool> closingNow { false };
+
 std::unique_ptr<juce::ThreadPool> makePool (const char* name, int threads)
 {
     return std::make_unique<juce::ThreadPool> (
         juce::ThreadPoolOptions {}.withThreadName (name).withNumberOfThreads (threads));
 }
-
-constexpr int shutdownWaitMs = 2000;
 } // namespace
+
+bool updateThreadsClosing() noexcept { return closingNow.load(); }
 
 JUCE_IMPLEMENT_SINGLETON (SharedPool)
 
 SharedPool::SharedPool()
-    : updates (makePool ("Tarnwick updates", 2))
-    , state (makePool ("Tarnwick update state", 1))
+    : updates (makePool (updateThreadName, 2))
+    , state (makePool (stateThreadName, 1))
+    , canceller (std::make_unique<Canceller>())
 {
 }
 
@@ -27,11 +42,38 @@ SharedPool::~SharedPool()
         const juce::ScopedLock sl (addLock);
         closing = true;
     }
-    updates->removeAllJobs (true, shutdownWaitMs);
-    state->removeAllJobs (false, shutdownWaitMs);
+    closingNow = true;
+
+    waitForJobs (*updates, true);
+    waitForJobs (*state, false);
+    {
+        const juce::ScopedLock sl (addLock);
+        canceller.reset();
+    }
+    endChildrenLeftRunning();
     updates.reset();
     state.reset();
+
+    closingNow = false;
     clearSingletonInstance();
+}
+
+// Removes the pool's jobs, waiting at most shutdownWaitMs for the running ones; meanwhile every
+// transfer is cancelled again, so one that began after the first pass cannot hold its job.
+void SharedPool::waitForJobs (juce::ThreadPool& pool, bool interrupt)
+{
+    for (int waited = 0; waited < shutdownWaitMs; waited += shutdownStepMs)
+    {
+        canceller->cancelEverything();
+        if (pool.removeAllJobs (interrupt, shutdownStepMs))
+            return;
+    }
+}
+
+Canceller* SharedPool::watchdog()
+{
+    const juce::ScopedLock sl (addLock);
+    return canceller.get();
 }
 
 bool SharedPool::add (juce::ThreadPool& pool, std::function<void()> job)

@@ -1,6 +1,8 @@
 #include "update/Transfer.h"
 
 #include "update/Canceller.h"
+#include "update/Redirects.h"
+#include "update/SharedPool.h"
 
 namespace tarnwick
 {
@@ -14,6 +16,11 @@ void releaseStream (Updater::Core& core)
     core.deadline = 0;
     const juce::ScopedLock sl (core.lock);
     core.stream = nullptr;
+}
+
+bool isRedirect (int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 } // namespace
 
@@ -30,27 +37,75 @@ Transfer::Transfer (std::shared_ptr<Updater::Core> c, const juce::URL& url, int 
     : core (std::move (c))
 {
     core->timedOut = false;
-    auto s = std::make_unique<juce::WebInputStream> (url, false);
-    s->withConnectionTimeout (connectTimeoutMs).withNumRedirectsToFollow (maxRedirects).withExtraHeaders (extraHeaders);
+    const auto first = url.toString (true);
+    if (! mayFollowRedirect (first, first))
+    {
+        result = Outcome::elsewhere;
+        return;
+    }
 
+    auto address = first;
+    for (int hop = 0;; ++hop)
+    {
+        auto s = connect (address, connectTimeoutMs, extraHeaders);
+        if (s == nullptr)
+            return;
+
+        if (isRedirect (status) && hop < maxRedirects)
+        {
+            const auto target = redirectTarget (address, s->getResponseHeaders()["Location"]);
+            releaseStream (*core);
+            s.reset();
+            if (! mayFollowRedirect (first, target))
+            {
+                result = Outcome::elsewhere;
+                return;
+            }
+            address = target;
+            continue;
+        }
+
+        if (status == 0 || status == 200)
+        {
+            open = std::move (s);
+            result = Outcome::open;
+            return;
+        }
+        releaseStream (*core);
+        result = Outcome::badStatus;
+        return;
+    }
+}
+
+std::unique_ptr<juce::WebInputStream> Transfer::connect (const juce::String& address, int connectTimeoutMs,
+                                                         const juce::String& extraHeaders)
+{
+    status = 0;
+    if (updateThreadsClosing())
+        return {};
+
+    auto s = std::make_unique<juce::WebInputStream> (juce::URL (address), false);
+    s->withNumRedirectsToFollow (0).withExtraHeaders (extraHeaders);
     {
         const juce::ScopedLock sl (core->lock);
         if (! core->alive)
-            return;
+            return {};
         core->stream = s.get();
     }
     core->deadline = deadlineAfter (connectTimeoutMs + connectGraceMs);
-    if (auto* watchdog = Canceller::getInstance())
-        watchdog->watch (core);
+    if (auto* pool = SharedPool::getInstance())
+        if (auto* watchdog = pool->watchdog())
+            watchdog->watch (core);
 
+    // A body that ended badly right after its headers is still an answer: its reader finds it cut off.
     const bool connected = s->connect (nullptr);
     status = s->getStatusCode();
-    if (connected && ! s->isError() && (status == 0 || status == 200))
-    {
-        open = std::move (s);
-        return;
-    }
+    if (connected && (status > 0 || ! s->isError()))
+        return s;
+
     releaseStream (*core);
+    status = 0;
+    return {};
 }
 
 Transfer::~Transfer() { release(); }

@@ -2,6 +2,7 @@
 
 #include "update/MakerSite.h"
 #include "update/OsRelease.h"
+#include "update/StrictText.h"
 #include "update/VersionRules.h"
 
 namespace tarnwick
@@ -21,6 +22,13 @@ juce::String minimumSystem (const juce::var& value)
     return v.length() <= 12 && v.containsOnly ("0123456789.") ? v : juce::String();
 }
 
+// An os-release ID: lower-case letters, digits, ".", "_" and "-".
+juce::String systemId (const juce::var& value)
+{
+    const auto v = value.toString().trim();
+    return v.length() <= 32 && v.containsOnly ("abcdefghijklmnopqrstuvwxyz0123456789._-") ? v : juce::String();
+}
+
 bool isSha256 (const juce::String& s) { return s.length() == 64 && s.containsOnly ("0123456789abcdef"); }
 } // namespace
 
@@ -28,15 +36,15 @@ juce::var feedEntry (const juce::String& text, const juce::String& id)
 {
     if (id.isEmpty())
         return {};
-    return juce::JSON::parse (text).getProperty (juce::Identifier (id), {});
+    return parseJsonWithin (text, maxFeedNesting).getProperty (juce::Identifier (id), {});
 }
 
 UpdateInfo parseUpdates (const juce::String& text, const PluginInfo& info)
 {
-    return parseUpdates (text, info, currentOSVersion());
+    return parseUpdates (text, info, RunningSystem { currentOSId(), currentOSVersion() });
 }
 
-UpdateInfo parseUpdates (const juce::String& text, const PluginInfo& info, const juce::String& runningOSVersion)
+UpdateInfo parseUpdates (const juce::String& text, const PluginInfo& info, const RunningSystem& running)
 {
     UpdateInfo u;
     u.current = info.version;
@@ -52,8 +60,9 @@ UpdateInfo parseUpdates (const juce::String& text, const PluginInfo& info, const
     u.newer = compareVersions (u.current, u.latest) < 0;
     u.notes = entry["notes"].toString().substring (0, maxNotes);
     u.minMacOS = minimumSystem (entry["minMacOS"]);
-    u.osTooOld = u.newer && u.minMacOS.isNotEmpty() && runningOSVersion.isNotEmpty()
-                 && compareVersions (runningOSVersion, u.minMacOS) < 0;
+    const auto minimumFor = systemId (entry["minOSId"]);
+    u.osTooOld = u.newer && u.minMacOS.isNotEmpty() && minimumFor.isNotEmpty() && minimumFor == running.id
+                 && running.version.isNotEmpty() && compareVersions (running.version, u.minMacOS) < 0;
 
     const auto pkg = entry["pkg"];
     u.url = pkg["url"].toString();

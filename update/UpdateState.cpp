@@ -1,5 +1,6 @@
 #include "update/UpdateState.h"
 
+#include "update/StrictText.h"
 #include "update/UserFolders.h"
 
 namespace tarnwick
@@ -9,7 +10,17 @@ namespace
 constexpr auto crossProcessLockName = "TarnwickUpdateState";
 constexpr int crossProcessWaitMs = 500;
 
-juce::var readDocument (const juce::File& f) { return juce::JSON::parse (f.loadFileAsString()); }
+// Far more than a cached answer takes (a feed entry of at most 1 MiB characters, escaped).
+constexpr juce::int64 maxStateBytes = 16 * 1024 * 1024;
+// The document, a product's entry and what other products may keep in theirs.
+constexpr int maxStateNesting = 8;
+
+// The document, or void when the file is missing, too large, not strict UTF-8, nested too deep or no JSON.
+juce::var readDocument (const juce::File& f)
+{
+    const auto text = readTextFile (f, maxStateBytes);
+    return text.has_value() ? parseJsonWithin (*text, maxStateNesting) : juce::var();
+}
 
 // A JSON object (an array also counts as an object to juce::var).
 bool isJsonObject (const juce::var& v) { return v.getDynamicObject() != nullptr; }
@@ -22,11 +33,23 @@ juce::var withEntry (juce::var document, const juce::String& id, const juce::var
     return document;
 }
 
+// Renamed over the old file in one step (moveFileTo would delete it first): a reader in another process
+// finds either the old or the new file, never none.
+// A new object with every property of the previous entry (when it is an object).
+juce::var copyOf (const juce::var& previous)
+{
+    auto* o = new juce::DynamicObject();
+    if (const auto* old = previous.getDynamicObject())
+        for (const auto& property : old->getProperties())
+            o->setProperty (property.name, property.value);
+    return juce::var (o);
+}
+
 void writeThroughTemporary (const juce::File& target, const juce::var& document)
 {
     const auto temp = target.getSiblingFile (target.getFileName() + "." + juce::Uuid().toString() + ".tmp");
     const bool written = temp.replaceWithText (juce::JSON::toString (document, false), false, false, "\r\n");
-    if (! written || ! temp.moveFileTo (target))
+    if (! written || ! temp.replaceFileIn (target))
         temp.deleteFile();
 }
 } // namespace
@@ -83,13 +106,17 @@ juce::var UpdateState::withAnswer (const juce::var& previous, const juce::String
     return juce::var (o);
 }
 
+juce::var UpdateState::withNotUnderstood (const juce::var& previous, juce::int64 fetchedAt)
+{
+    auto entry = copyOf (previous);
+    entry.getDynamicObject()->setProperty ("notUnderstoodAt", fetchedAt);
+    return entry;
+}
+
 juce::var UpdateState::withSkip (const juce::var& previous, const juce::String& version)
 {
-    auto* o = new juce::DynamicObject();
-    if (const auto* old = previous.getDynamicObject())
-        for (const auto& property : old->getProperties())
-            o->setProperty (property.name, property.value);
-    o->setProperty ("skip", version);
-    return juce::var (o);
+    auto entry = copyOf (previous);
+    entry.getDynamicObject()->setProperty ("skip", version);
+    return entry;
 }
 } // namespace tarnwick

@@ -27,6 +27,7 @@ void openInDefaultBrowser (const juce::URL& page)
 
 Updater::Updater (PluginInfo product)
     : verifyInstaller (makerSignatureCheck())
+    , readPackage (PackageReader {})
     , openInstaller (openPackage)
     , openInBrowser (openInDefaultBrowser)
     , downloadFolder (userDownloadsFolder().getChildFile ("Tarnwick Updates"))
@@ -48,7 +49,8 @@ Updater::~Updater()
     }
     if (inFlight)
     {
-        if (auto* watchdog = Canceller::getInstance())
+        auto* pool = SharedPool::getInstanceWithoutCreating();
+        if (auto* watchdog = pool != nullptr ? pool->watchdog() : nullptr)
             watchdog->adopt (core);
         else
             cancelStreamOf (*core);

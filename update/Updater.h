@@ -1,5 +1,7 @@
 #pragma once
 
+#include "update/DebianPackage.h"
+#include "update/FeedReply.h"
 #include "update/PluginInfo.h"
 #include "update/UpdateInfo.h"
 
@@ -49,8 +51,9 @@ public:
 
     std::function<void (const juce::var&)> listener;
     std::function<bool (const juce::File&, juce::String& reason)> verifyInstaller;
+    std::function<std::optional<PackageFields> (const juce::File&, juce::String& reason)> readPackage;
     std::function<bool (const juce::File&)> openInstaller;
-    std::function<juce::String (const juce::URL&)> fetchText;
+    std::function<FeedReply (const juce::URL&)> fetchText;
     std::function<void (const juce::URL&)> openInBrowser;
     juce::File downloadFolder;
     juce::int64 checkIntervalMs = 72'000'000;

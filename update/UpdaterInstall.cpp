@@ -47,7 +47,7 @@ void Updater::install()
     }
     core->cancelRequested = false;
 
-    InstallJob job { core, this, last, downloadFolder, verifyInstaller, openInstaller };
+    InstallJob job { core, this, last, downloadFolder, verifyInstaller, openInstaller, readPackage };
     if (! runOnPool ([job]() mutable { job.run(); }))
     {
         const juce::ScopedLock sl (core->lock);

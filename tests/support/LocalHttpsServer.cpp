@@ -6,13 +6,28 @@ namespace ostrel::test
 {
 namespace
 {
-int readPort (juce::ChildProcess& p)
+juce::StringArray readLine (juce::ChildProcess& p)
 {
     juce::String line;
     char c = 0;
     while (p.readProcessOutput (&c, 1) == 1 && c != '\n')
         line << c;
-    return line.getIntValue();
+    return juce::StringArray::fromTokens (line, " ", "");
+}
+
+// Every byte but letters and digits as %XX, so a whole address fits in one path segment.
+juce::String percentEncoded (const juce::String& text)
+{
+    juce::String out;
+    for (const auto byte : text.toStdString())
+    {
+        const auto b = static_cast<unsigned char> (byte);
+        if (juce::CharacterFunctions::isLetterOrDigit (static_cast<char> (b)) && b < 0x80)
+            out << static_cast<char> (b);
+        else
+            out << "%" << juce::String::toHexString (static_cast<int> (b)).paddedLeft ('0', 2);
+    }
+    return out;
 }
 } // namespace
 
@@ -35,7 +50,9 @@ LocalHttpsServer::LocalHttpsServer()
                          juce::ChildProcess::wantStdOut))
         return;
 
-    port = readPort (process);
+    const auto ports = readLine (process);
+    port = ports[0].getIntValue();
+    plainPort = ports[1].getIntValue();
     trustOnlyCertificateForTests (cert);
 }
 
@@ -51,6 +68,21 @@ LocalHttpsServer::~LocalHttpsServer()
 juce::String LocalHttpsServer::url (const juce::String& mode, const juce::String& name) const
 {
     return "https://127.0.0.1:" + juce::String (port) + "/" + mode + "/" + name;
+}
+
+juce::String LocalHttpsServer::plainUrl (const juce::String& mode, const juce::String& name) const
+{
+    return "http://127.0.0.1:" + juce::String (plainPort) + "/" + mode + "/" + name;
+}
+
+juce::String LocalHttpsServer::redirectUrl (int status, const juce::String& location) const
+{
+    return url ("redirect", juce::String (status) + "/" + percentEncoded (location));
+}
+
+juce::String LocalHttpsServer::urlOnAnotherPort (const juce::String& path) const
+{
+    return "https://127.0.0.1:" + juce::String (plainPort) + path; // the plain twin speaks no TLS
 }
 
 tarnwick::UpdateInfo LocalHttpsServer::packageAnswer (const juce::String& mode, const juce::String& name) const

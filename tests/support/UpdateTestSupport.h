@@ -42,6 +42,15 @@ inline bool waitForStateQueue (int timeoutMs = 5000)
     return tarnwick::runOnStateQueue ([done] { done->signal(); }) && done->wait (timeoutMs);
 }
 
+// An executable shell script in the folder, standing in for a tool.
+inline juce::File writeScript (const juce::File& folder, const juce::String& name, const juce::String& body)
+{
+    const auto f = folder.getChildFile (name);
+    f.replaceWithText ("#!/bin/sh\n" + body + "\n", false, false, "\n");
+    f.setExecutePermission (true);
+    return f;
+}
+
 // Runs a program (no shell) and gives its exit code, or -1 when it did not finish in time.
 inline int runProgram (const juce::StringArray& arguments, juce::String* output = nullptr, int timeoutMs = 30000)
 {

@@ -36,10 +36,7 @@ protected:
 
     juce::File script (const juce::String& name, const juce::String& body) const
     {
-        const auto f = folder.path.getChildFile (name);
-        f.replaceWithText ("#!/bin/sh\n" + body + "\n", false, false, "\n");
-        f.setExecutePermission (true);
-        return f;
+        return ostrel::test::writeScript (folder.path, name, body);
     }
 
     static inline std::unique_ptr<SigningKeys> keys;
@@ -93,6 +90,11 @@ TEST_F (InstallerSignature, ToolFailures)
         { folder.path.getChildFile ("missing-gpgv"), "gpgv didn't run" },
         { script ("hanging-gpgv", "exec sleep 10"), "gpgv didn't finish checking the installer" },
         { script ("failing-gpgv", "exit 2"), "gpgv couldn't check the installer (code 2)" },
+        // Far more than a pipe holds: it is written to a file, so gpgv ends at once and is judged.
+        { script ("chatty-gpgv", "head -c 300000 /dev/zero | tr '\\0' x; exit 2"),
+          "gpgv couldn't check the installer (code 2)" },
+        { script ("flooding-gpgv", "head -c 2000000 /dev/zero | tr '\\0' x; exit 0"),
+          "gpgv couldn't check the installer (its answer couldn't be read)" },
     };
     for (const auto& c : cases)
     {

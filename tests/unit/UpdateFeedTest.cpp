@@ -9,11 +9,13 @@ namespace
 using namespace tarnwick;
 
 const PluginInfo product { "ostrel", "Ostrel", "1.0.0" };
+const RunningSystem debian12 { "debian", "12" };
 const juce::String goodSha = juce::String::repeatedString ("ab", 32);
 
 // A feed with this product's entry; fields that are void are left out.
 juce::String feed (const juce::var& version, const juce::var& url = {}, const juce::var& sha = {},
-                   const juce::var& minOs = {}, const juce::var& bytes = {}, const juce::var& notes = {})
+                   const juce::var& minOs = {}, const juce::var& bytes = {}, const juce::var& notes = {},
+                   const juce::var& minOsId = "debian")
 {
     auto* pkg = new juce::DynamicObject();
     for (const auto& [key, value] : { std::pair { "url", url }, { "sha256", sha }, { "bytes", bytes } })
@@ -21,7 +23,8 @@ juce::String feed (const juce::var& version, const juce::var& url = {}, const ju
             pkg->setProperty (key, value);
 
     auto* entry = new juce::DynamicObject();
-    for (const auto& [key, value] : { std::pair { "version", version }, { "minMacOS", minOs }, { "notes", notes } })
+    for (const auto& [key, value] :
+         { std::pair { "version", version }, { "minMacOS", minOs }, { "minOSId", minOsId }, { "notes", notes } })
         if (! value.isVoid())
             entry->setProperty (key, value);
     entry->setProperty ("pkg", juce::var (pkg));
@@ -40,7 +43,7 @@ TEST (UpdateFeed, UnusableDocumentsGiveNoAnswer)
                               juce::String ("{\"ostrel\": {\"notes\": \"x\"}}"), juce::String ("{not json"),
                               feed ("2.0.0-RC1"), feed (juce::String::repeatedString ("1", 33)), feed ("") })
     {
-        const auto u = parseUpdates (text, product, "12");
+        const auto u = parseUpdates (text, product, debian12);
         EXPECT_FALSE (u.ok) << text;
         EXPECT_FALSE (u.newer);
         EXPECT_EQ (u.checkedAt, 0);
@@ -55,7 +58,7 @@ TEST (UpdateFeed, ReadsTheEntry)
     const auto before = juce::Time::currentTimeMillis();
     const auto u = parseUpdates (feed (" 2.1.0 ", makerUrl ("/dl/Ostrel-2.1.0.deb"), " " + goodSha.toUpperCase() + " ",
                                        "11", "1234", juce::String::repeatedString ("n", 500)),
-                                 product, "12");
+                                 product, debian12);
     EXPECT_TRUE (u.ok);
     EXPECT_TRUE (u.newer);
     EXPECT_FALSE (u.skipped);
@@ -68,34 +71,57 @@ TEST (UpdateFeed, ReadsTheEntry)
     EXPECT_EQ (u.bytes, 1234);
     EXPECT_GE (u.checkedAt, before);
 
-    EXPECT_EQ (parseUpdates (feed ("2", {}, {}, {}, 12.9), product, "12").bytes, 12);
-    EXPECT_EQ (parseUpdates (feed (2), product, "12").latest, "2"); // any value is read as text
+    EXPECT_EQ (parseUpdates (feed ("2", {}, {}, {}, 12.9), product, debian12).bytes, 12);
+    EXPECT_EQ (parseUpdates (feed (2), product, debian12).latest, "2"); // any value is read as text
 }
 
 TEST (UpdateFeed, MinimumSystem)
 {
     const struct
     {
-        juce::String latest, minOs, running;
+        juce::String latest, minOs, minOsId;
+        RunningSystem running;
         juce::String kept;
         bool tooOld;
     } cases[] {
-        { "2.0.0", "13", "12", "13", true },
-        { "2.0.0", "12", "12", "12", false },
-        { "2.0.0", "13", "", "13", false },          // unknown running system: no check
-        { "1.0.0", "99", "12", "99", false },        // not newer: never too old
-        { "2.0.0", "13.0.1.2.3.4", "12", "13.0.1.2.3.4", true },
-        { "2.0.0", "13.0.1.2.3.45", "12", "", false },
-        { "2.0.0", "13 beta", "12", "", false },
-        { "2.0.0", " 24.04 ", "22.04", "24.04", true },
+        { "2.0.0", "13", "debian", debian12, "13", true },
+        { "2.0.0", "12", "debian", debian12, "12", false },
+        { "2.0.0", "13", "debian", { "debian", "" }, "13", false }, // unknown running version: no check
+        { "1.0.0", "99", "debian", debian12, "99", false },         // not newer: never too old
+        { "2.0.0", "13.0.1.2.3.4", "debian", debian12, "13.0.1.2.3.4", true },
+        { "2.0.0", "13.0.1.2.3.45", "debian", debian12, "", false },
+        { "2.0.0", "13 beta", "debian", debian12, "", false },
+        { "2.0.0", " 24.04 ", "ubuntu", { "ubuntu", "22.04" }, "24.04", true },
+        // A version of another distribution, or of none named, says nothing about this one.
+        { "2.0.0", "24.04", "ubuntu", debian12, "24.04", false },
+        { "2.0.0", "13", "", debian12, "13", false },
+        { "2.0.0", "13", "Debian", debian12, "13", false },
+        { "2.0.0", "13", "debian", { "", "12" }, "13", false },
     };
     for (const auto& c : cases)
     {
-        const auto u = parseUpdates (feed (c.latest, makerUrl ("/x.deb"), goodSha, c.minOs), product, c.running);
+        const auto u = parseUpdates (feed (c.latest, makerUrl ("/x.deb"), goodSha, c.minOs, {}, {}, c.minOsId), product,
+                                     c.running);
         EXPECT_EQ (u.minMacOS, c.kept) << c.minOs;
-        EXPECT_EQ (u.osTooOld, c.tooOld) << c.minOs << " on " << c.running;
+        EXPECT_EQ (u.osTooOld, c.tooOld) << c.minOs << " for " << c.minOsId << " on " << c.running.id << " "
+                                         << c.running.version;
         EXPECT_EQ (u.canInstall, ! c.tooOld) << c.minOs;
     }
+}
+
+TEST (UpdateFeed, DeepNestingIsRefusedBeforeParsing)
+{
+    // Deep enough to overflow the stack of a parser that recurses once per level.
+    const auto deep = juce::String::repeatedString ("[", 200000) + juce::String::repeatedString ("]", 200000);
+    const juce::String refused[] { R"({"ostrel": {"version": "2.0.0", "x": )" + deep + "}}",
+                                   R"({"other": )" + deep + R"(, "ostrel": {"version": "2.0.0"}})",
+                                   R"({"ostrel": {"version": "2.0.0", "x": [[[[[[[[1]]]]]]]]}})" };
+    for (const auto& text : refused)
+    {
+        EXPECT_FALSE (parseUpdates (text, product, debian12).ok);
+        EXPECT_TRUE (feedEntry (text, "ostrel").isVoid());
+    }
+    EXPECT_TRUE (parseUpdates (R"({"ostrel": {"version": "2.0.0", "x": [[[[[[1]]]]]]}})", product, debian12).ok);
 }
 
 TEST (UpdateFeed, CanInstallOnlyFromTheMakerOverHttpsWithAChecksum)
@@ -118,16 +144,16 @@ TEST (UpdateFeed, CanInstallOnlyFromTheMakerOverHttpsWithAChecksum)
         { "", goodSha, false },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (parseUpdates (feed ("2.0.0", c.url, c.sha), product, "12").canInstall, c.canInstall)
+        EXPECT_EQ (parseUpdates (feed ("2.0.0", c.url, c.sha), product, debian12).canInstall, c.canInstall)
             << c.url << " " << c.sha;
 
     // Not newer still reports whether it could be installed.
-    EXPECT_TRUE (parseUpdates (feed ("1.0.0", makerUrl ("/x.deb"), goodSha), product, "12").canInstall);
+    EXPECT_TRUE (parseUpdates (feed ("1.0.0", makerUrl ("/x.deb"), goodSha), product, debian12).canInstall);
 }
 
 TEST (UpdateFeed, EqualVersionIsNotNewer)
 {
-    const auto u = parseUpdates (feed ("1.0.0", {}, {}, "99"), product, "12");
+    const auto u = parseUpdates (feed ("1.0.0", {}, {}, "99"), product, debian12);
     EXPECT_TRUE (u.ok);
     EXPECT_FALSE (u.newer);
     EXPECT_FALSE (u.osTooOld);

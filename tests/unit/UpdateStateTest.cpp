@@ -32,11 +32,64 @@ TEST_F (UpdateStateFile, MissingOrUnreadableGivesNoEntry)
 {
     EXPECT_TRUE (UpdateState::load ("ostrel").isVoid());
     UpdateState::file().getParentDirectory().createDirectory();
-    for (const auto* text : { "", "not json", "[1, 2]", "{\"other\": {}}" })
+    const juce::String entry = R"({"ostrel": {"skip": "2.0.0"}, "other": )";
+    const auto bytesOf = [] (const juce::String& text) {
+        return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    };
+    auto notUtf8 = bytesOf (entry + "\"");
+    notUtf8.append ("\xc0\xaf\"}", 4);
+    const juce::MemoryBlock unreadable[] {
+        bytesOf (""), bytesOf ("not json"), bytesOf ("[1, 2]"), bytesOf ("{\"other\": {}}"),
+        // Nested deep enough to overflow a parser that recurses once per level.
+        bytesOf (entry + juce::String::repeatedString ("[", 100000) + juce::String::repeatedString ("]", 100000) + "}"),
+        bytesOf (entry + "[[[[[[[[1]]]]]]]]}"),
+        notUtf8,
+    };
+    for (const auto& bytes : unreadable)
     {
-        UpdateState::file().replaceWithText (text);
-        EXPECT_TRUE (UpdateState::load ("ostrel").isVoid()) << text;
+        UpdateState::file().replaceWithData (bytes.getData(), bytes.getSize());
+        EXPECT_TRUE (UpdateState::load ("ostrel").isVoid()) << bytes.toString().substring (0, 60);
     }
+    UpdateState::file().replaceWithText (entry + "[[[[[[1]]]]]]}");
+    EXPECT_EQ (UpdateState::load ("ostrel")["skip"].toString(), "2.0.0");
+}
+
+TEST_F (UpdateStateFile, ReaderInAnotherProcessNeverFindsItMissing)
+{
+    UpdateState::save ("ostrel", UpdateState::withSkip ({}, "0"));
+    const auto stop = folder.path.getChildFile ("stop");
+    juce::ChildProcess reader;
+    ASSERT_TRUE (reader.start ({ "python3", "-c",
+                                 "import json, os, sys\n"
+                                 "missing = broken = reads = 0\n"
+                                 "print('ready', flush=True)\n"
+                                 "while not os.path.exists(sys.argv[2]):\n"
+                                 "    try:\n"
+                                 "        data = open(sys.argv[1], 'rb').read()\n"
+                                 "    except FileNotFoundError:\n"
+                                 "        missing += 1\n"
+                                 "        continue\n"
+                                 "    reads += 1\n"
+                                 "    try:\n"
+                                 "        json.loads(data.decode('utf-8'))\n"
+                                 "    except ValueError:\n"
+                                 "        broken += 1\n"
+                                 "print(missing, broken, reads, flush=True)\n",
+                                 UpdateState::file().getFullPathName(), stop.getFullPathName() },
+                               juce::ChildProcess::wantStdOut));
+    char ready[6] = {};
+    ASSERT_EQ (reader.readProcessOutput (ready, 6), 6);
+
+    for (int i = 1; i <= 300; ++i)
+        UpdateState::save ("ostrel", UpdateState::withSkip ({}, juce::String (i)));
+    stop.create();
+
+    const auto counts = juce::StringArray::fromTokens (reader.readAllProcessOutput().trim(), " ", "");
+    ASSERT_EQ (counts.size(), 3) << counts.joinIntoString (" ");
+    EXPECT_EQ (counts[0], "0") << "times the file was missing";
+    EXPECT_EQ (counts[1], "0") << "times it was half written";
+    EXPECT_GT (counts[2].getIntValue(), 0) << "reads";
+    EXPECT_EQ (UpdateState::load ("ostrel")["skip"].toString(), "300");
 }
 
 TEST_F (UpdateStateFile, SaveKeepsOtherProductsAndLeavesNoTemporaryFile)

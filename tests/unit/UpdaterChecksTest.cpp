@@ -24,7 +24,7 @@ juce::String entryJson (const juce::String& version, const juce::String& url = s
                         const juce::String& minOs = "")
 {
     return R"({"version": ")" + version + R"(", "notes": "Better voices.", "minMacOS": ")" + minOs
-           + R"(", "pkg": {"url": ")" + url + R"(", "sha256": ")" + juce::String::repeatedString ("0", 64)
+           + R"(", "minOSId": ")" + currentOSId() + R"(", "pkg": {"url": ")" + url + R"(", "sha256": ")" + juce::String::repeatedString ("0", 64)
            + R"(", "bytes": 10}})";
 }
 
@@ -113,36 +113,37 @@ TEST_F (UpdaterChecks, CachedAnswerDecidesWhetherToGoOnline)
 {
     const struct
     {
-        juce::int64 ageMs; // < 0: no state file
+        std::optional<juce::int64> ageMs; // none: no state file
         int fetchesExpected;
         std::vector<bool> fromCache; // one per "info" event (each with "auto" true): whether it is the cached answer
     } cases[] {
         { 19 * hourMs, 0, { true } },
         { 21 * hourMs, 1, { true, false } },
-        { -1, 1, { false } },
+        { std::nullopt, 1, { false } },
+        { -2 * hourMs, 1, { true, false } }, // fetched "in the future": a wrong clock must not stop checks
     };
     for (const auto& c : cases)
     {
         // The answer the previous case's check saves is written after its event: let it land first.
         ASSERT_TRUE (waitForStateQueue());
         UpdateState::file().deleteFile();
-        if (c.ageMs >= 0)
-            cacheAnswer ("1.5.0", c.ageMs);
+        if (c.ageMs.has_value())
+            cacheAnswer ("1.5.0", *c.ageMs);
         fetches = 0;
         log.events.clear();
 
         auto updater = makeUpdater();
         updater->checkIfDue();
-        ASSERT_TRUE (log.waitForCount (c.fromCache.size())) << c.ageMs;
+        ASSERT_TRUE (log.waitForCount (c.fromCache.size())) << c.ageMs.value_or (-1);
         pumpFor (200);
 
-        ASSERT_EQ (log.events.size(), c.fromCache.size()) << c.ageMs;
+        ASSERT_EQ (log.events.size(), c.fromCache.size()) << c.ageMs.value_or (-1);
         for (size_t i = 0; i < log.events.size(); ++i)
         {
             EXPECT_TRUE (static_cast<bool> (log.events[i]["auto"]));
-            EXPECT_EQ (log.events[i]["latest"].toString(), c.fromCache[i] ? "1.5.0" : "2.0.0") << c.ageMs;
+            EXPECT_EQ (log.events[i]["latest"].toString(), c.fromCache[i] ? "1.5.0" : "2.0.0") << c.ageMs.value_or (-1);
         }
-        EXPECT_EQ (fetches, c.fetchesExpected) << c.ageMs;
+        EXPECT_EQ (fetches, c.fetchesExpected) << c.ageMs.value_or (-1);
     }
 }
 
@@ -248,7 +249,7 @@ TEST_F (UpdaterChecks, InstallRefusals)
     };
     for (const auto& c : cases)
     {
-        if (c.stage == "os" && currentOSVersion().isEmpty())
+        if (c.stage == "os" && (currentOSId().isEmpty() || currentOSVersion().isEmpty()))
             continue; // this system names no version, so nothing is too old for it
         log.events.clear();
         opened.clear();

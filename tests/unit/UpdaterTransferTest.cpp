@@ -46,7 +46,7 @@ protected:
     TempFolder folder;
     EventLog log;
     std::unique_ptr<Updater> updater;
-    std::function<juce::String (const juce::URL&)> defaultFetch;
+    std::function<FeedReply (const juce::URL&)> defaultFetch;
 };
 
 TEST_F (UpdaterTransfer, FeedIsFetchedWithTheUpdaterHeaders)

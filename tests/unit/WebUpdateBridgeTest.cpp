@@ -1,5 +1,6 @@
 // The bridge between the page and the updater: "tkw" messages in, "tkwUpdate" events out.
 #include "PageData.h"
+#include "tests/support/DebianPackages.h"
 #include "tests/support/JuceTestEnvironment.h"
 #include "tests/support/LocalHttpsServer.h"
 #include "tests/support/PageRecorder.h"
@@ -218,8 +219,16 @@ TEST_F (WebUpdateBridgeTest, AnswersReachThePageWithTheirPayload)
     ASSERT_TRUE (waitForEvents (2));
     const auto error = page.last ("tkwUpdate");
     EXPECT_EQ (keysOf (error), juce::StringArray ({ "type", "stage", "message" }));
-    EXPECT_EQ (error["stage"].toString(), "check");
-    EXPECT_EQ (error["message"].toString(), "The Tarnwick site didn't answer. Ostrel keeps working as it is.");
+    EXPECT_EQ (error["stage"].toString(), "feed");
+    EXPECT_EQ (error["message"].toString(),
+               "The update list on " + makerHost() + " couldn't be understood. Ostrel keeps working as it is.");
+
+    feed = "";
+    tkw ("check");
+    ASSERT_TRUE (waitForEvents (3));
+    EXPECT_EQ (page.last ("tkwUpdate")["stage"].toString(), "check");
+    EXPECT_EQ (page.last ("tkwUpdate")["message"].toString(),
+               "The Tarnwick site didn't answer. Ostrel keeps working as it is.");
 }
 
 TEST_F (WebUpdateBridgeTest, NothingReachesThePageAfterTheWindowClosed)
@@ -270,9 +279,7 @@ protected:
     {
         WebUpdateBridgeTest::SetUp();
         ASSERT_TRUE (server.isRunning()) << "the local HTTPS server did not start (python3, openssl)";
-        juce::MemoryBlock data (200 * 1024);
-        juce::Random (3).fillBitsRandomly (data.getData(), data.getSize());
-        served.replaceWithData (data.getData(), data.getSize());
+        ASSERT_TRUE (ostrel::test::makeDebianPackage (served, "ostrel", "2.0.0", 200 * 1024));
         feed = ""; // checks find nothing, so they leave the prepared answer alone
     }
 
