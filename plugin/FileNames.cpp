@@ -24,7 +24,8 @@ std::optional<juce::String> nameWithin (const juce::String& stem, const juce::St
 
 std::optional<juce::File> numberedSibling (const juce::File& file, int k)
 {
-    const auto name = nameWithin (file.getFileNameWithoutExtension(), " (" + juce::String (k) + ")" + file.getFileExtension());
+    const auto tail = " (" + juce::String (k) + ")" + file.getFileExtension();
+    const auto name = nameWithin (file.getFileNameWithoutExtension(), tail);
     if (! name.has_value())
         return std::nullopt;
     return entryOf (file.getParentDirectory(), *name);

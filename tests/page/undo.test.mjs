@@ -305,10 +305,12 @@ test('edits undo does not cover (the monitor controls) open no step; undo undoes
     assert.deepEqual(await page.evaluate(() => [undoStack.length, P.mix]), [3, 70]);
     await page.keyboard.press('Control+z');
     assert.deepEqual(await page.evaluate(() => [undoStack.length, P.mix]), [0, 40], 'straight back to the last change');
+    await page.clock.runFor(500);
     await page.evaluate(() => toast('-'));
     await clearSent(page);
     await page.keyboard.press('Control+z');
-    assert.deepEqual(await sent(page), [], 'nothing sent');
+    await page.clock.runFor(500);
+    assert.deepEqual((await sent(page)).filter((e) => e.id !== 'ui'), [], 'nothing sent (the page memory goes its own way)');
     assert.equal(await page.textContent('#toast'), '-', 'no "Undone" when nothing changed');
     await close();
 });

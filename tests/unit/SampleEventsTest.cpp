@@ -34,6 +34,12 @@ protected:
 
     juce::String laneName (int lane) const { return page.last ("samples")["names"][lane].toString(); }
 
+    // A file by its full path: getChildFile would read a name starting with "~" as a home folder.
+    static juce::File entry (const juce::File& folder, const juce::String& name)
+    {
+        return juce::File (folder.getFullPathName() + "/" + name);
+    }
+
 };
 
 TEST_F (SampleEvents, LoadOpensAChooserInTheSamplesFolder)
@@ -137,16 +143,16 @@ TEST_F (SampleEvents, DroppedNamesTheFileLayerMishandlesKeepTheirName)
         drop (0, c.dropped, base64Of (c.content));
         EXPECT_EQ (page.ids(), juce::StringArray ({ "samples" })) << "no toast";
         EXPECT_EQ (laneName (0), c.stored);
-        EXPECT_TRUE (juce::File (music.samples().getFullPathName() + "/" + c.stored).hasIdenticalContentTo (c.content));
+        EXPECT_TRUE (entry (music.samples(), c.stored).hasIdenticalContentTo (c.content));
     }
     EXPECT_EQ (music.samples().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 5) << "no temporary file left";
 
     // A file chosen in the chooser is copied under its own name the same way.
-    const auto chosen = ostrel::test::writeTone (juce::File (music.outside ("x").getParentDirectory().getFullPathName() + "/~Choir.wav"));
+    const auto chosen = ostrel::test::writeTone (entry (music.outside ("x").getParentDirectory(), "~Choir.wav"));
     send ("sampleLoad", lanePayload (1));
     page.closeChooser (chosen);
     EXPECT_EQ (laneName (1), "~Choir.wav");
-    EXPECT_TRUE (juce::File (music.samples().getFullPathName() + "/~Choir.wav").existsAsFile());
+    EXPECT_TRUE (entry (music.samples(), "~Choir.wav").existsAsFile());
 }
 
 TEST_F (SampleEvents, BadDropsChangeNoFile)

@@ -80,7 +80,8 @@ TEST_F (UserPresets, NamesThatGiveNoSafeFileAreRefusedWithTheReason)
         page.clear();
         save (name, R"({"params":{}})");
         EXPECT_EQ (page.ids(), juce::StringArray ({ "presetSaved" })) << "no list";
-        EXPECT_EQ (saveAnswer(), "refused: That name cannot be a file name. Use letters or numbers, and do not start it with a dot.");
+        EXPECT_EQ (saveAnswer(), "refused: That name cannot be a file name. Use letters or numbers, and do not start it "
+                                 "with a dot.");
     }
     EXPECT_EQ (filesInFolder(), 0);
     EXPECT_FALSE (presets().getSiblingFile ("Escape.ostrel").exists());

@@ -54,7 +54,8 @@ function snapshotValues(s) {
     return out;
 }
 
-const monitorValues = (s) => (isObj(s.mon) ? MON.filter((id) => isNum(s.mon[id])).map((id) => [id, limitParam(id, s.mon[id])]) : []);
+const monitorValues = (s) => (isObj(s.mon)
+    ? MON.filter((id) => isNum(s.mon[id])).map((id) => [id, limitParam(id, s.mon[id])]) : []);
 const snapshotOrder = (s) => (validOrder(s.order) ? s.order.map(Number) : DEF_ORDER);
 
 // Makes the page and the plug-in sound like s.
@@ -115,7 +116,8 @@ function takeStep(stack) {
     while (stack.length) {
         const s = stack.pop();
         if (!isObj(s)) continue;
-        if (slotOf(s) !== AB.cur || typeof s.genClear === 'string' || typeof s.regen === 'string' || !matchesNow(s)) return s;
+        const special = typeof s.genClear === 'string' || typeof s.regen === 'string';
+        if (slotOf(s) !== AB.cur || special || !matchesNow(s)) return s;
     }
     return null;
 }
@@ -139,9 +141,10 @@ function beforeChange(key, withMon) {
 }
 
 function undo() {
+    const had = undoStack.length;
     const s = takeStep(undoStack);
     if (!s) {
-        refreshUndo();
+        if (had) refreshUndo();
         return;
     }
     redoStack.push(historyEntry(!!s.mon));
@@ -157,9 +160,10 @@ function undo() {
 }
 
 function redo() {
+    const had = redoStack.length;
     const s = takeStep(redoStack);
     if (!s) {
-        refreshUndo();
+        if (had) refreshUndo();
         return;
     }
     if (typeof s.regen === 'string' && GENSTART.has(s.regen)) {
