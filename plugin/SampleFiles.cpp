@@ -1,5 +1,7 @@
 #include "plugin/SampleFiles.h"
 
+#include "plugin/FileNames.h"
+
 #include <sys/stat.h>
 
 namespace ostrel
@@ -21,7 +23,7 @@ bool isIdenticalFile (const juce::File& candidate, const juce::File& file)
 
 bool copyThroughTemporary (const juce::File& file, const juce::File& dest)
 {
-    juce::TemporaryFile temporary (dest);
+    juce::TemporaryFile temporary (dest, files::temporaryBeside (dest));
     return file.copyFileTo (temporary.getFile()) && ! dest.exists() && temporary.overwriteTargetFileWithTemporary();
 }
 } // namespace
@@ -45,12 +47,13 @@ std::optional<juce::File> sampleInFolder (const juce::File& folder, const juce::
 {
     if (fileName.isEmpty() || fileName == "." || fileName == ".." || fileName.containsAnyOf ("/\\"))
         return std::nullopt;
-    return folder.getChildFile (fileName);
+    return files::entryOf (folder, fileName);
 }
 
 std::optional<SampleCopy> copySampleIntoFolder (const juce::File& file, const juce::File& folder)
 {
-    auto dest = folder.getChildFile (file.getFileName());
+    const auto wanted = files::entryOf (folder, file.getFileName());
+    auto dest = wanted;
     if (isIdenticalFile (dest, file))
         return SampleCopy { dest, false };
 
@@ -58,8 +61,10 @@ std::optional<SampleCopy> copySampleIntoFolder (const juce::File& file, const ju
     {
         if (k > maxNumberedCopy)
             return std::nullopt; // every name is taken by another file: never overwrite one
-        dest = folder.getChildFile (file.getFileNameWithoutExtension() + " (" + juce::String (k) + ")"
-                                    + file.getFileExtension());
+        const auto numbered = files::numberedSibling (wanted, k);
+        if (! numbered.has_value())
+            return std::nullopt;
+        dest = *numbered;
         if (isIdenticalFile (dest, file))
             return SampleCopy { dest, false };
     }

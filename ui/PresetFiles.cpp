@@ -1,5 +1,6 @@
 #include "ui/PresetFiles.h"
 
+#include "plugin/FileNames.h"
 #include "ui/SafeFiles.h"
 
 #include <algorithm>
@@ -28,20 +29,26 @@ juce::StringArray PresetFiles::names() const
 
 PresetFiles::Saved PresetFiles::save (const juce::String& name, const juce::var& data) const
 {
+    using Outcome = Saved::Outcome;
     const auto trimmed = name.trim();
-    if (! files::legalName (trimmed).has_value())
-        return Saved::ignored;
+    const auto legal = files::legalName (trimmed);
+    if (! legal.has_value())
+        return { Outcome::unusableName, {} };
+    if (! files::fitsFileName (*legal + extension))
+        return { Outcome::nameTooLong, {} };
     const auto file = fileFor (trimmed);
     if (! file.has_value() || ! folder.isDirectory())
-        return Saved::failed;
+        return { Outcome::failed, {} };
 
     const auto text = juce::JSON::toString (data, false, 15);
     if (static_cast<juce::int64> (text.getNumBytesAsUTF8()) > maxBytes)
-        return Saved::failed;
+        return { Outcome::failed, {} };
 
     const auto written = files::writeReplacing (*file, [&text] (juce::FileOutputStream& out)
                                                 { return out.writeText (text, false, false, "\r\n"); });
-    return written ? Saved::written : Saved::failed;
+    if (! written)
+        return { Outcome::failed, {} };
+    return { Outcome::written, file->getFileNameWithoutExtension() };
 }
 
 std::optional<PresetFiles::Preset> PresetFiles::load (const juce::String& name) const

@@ -20,11 +20,17 @@ public:
     // Preset names, sorted by path ignoring case; hidden files (temporary files among them) are not presets.
     juce::StringArray names() const;
 
-    enum class Saved
+    struct Saved
     {
-        ignored, // the name gives no usable file name
-        written,
-        failed
+        enum class Outcome
+        {
+            written,
+            unusableName, // nothing of the name makes a file name (refused before writing)
+            nameTooLong,  // its file name would pass the file system's limit (refused before writing)
+            failed        // the folder, the size or the write failed; an older file stays as it was
+        };
+        Outcome outcome;
+        juce::String name; // written: the preset's name as stored, the legal form of the name given
     };
     // Writes data under the trimmed name, replacing a preset of that name.
     Saved save (const juce::String& name, const juce::var& data) const;

@@ -1,5 +1,7 @@
 #include "ui/SafeFiles.h"
 
+#include "plugin/FileNames.h"
+
 namespace ostrel::files
 {
 std::optional<juce::String> legalName (const juce::String& name)
@@ -16,15 +18,25 @@ std::optional<juce::File> childFor (const juce::File& folder, const juce::String
     if (! legal.has_value() || folder.getFullPathName().isEmpty())
         return std::nullopt;
 
-    const auto file = folder.getChildFile (*legal + extension);
+    const auto file = entryOf (folder, *legal + extension);
     if (file.getParentDirectory() != folder || file.isDirectory())
         return std::nullopt;
     return file;
 }
 
+std::optional<juce::File> fittedChildFor (const juce::File& folder, const juce::String& name)
+{
+    const auto legal = legalName (name);
+    if (! legal.has_value() || fitsFileName (*legal))
+        return childFor (folder, name);
+    const auto whole = entryOf (folder, *legal);
+    const auto fitted = nameWithin (whole.getFileNameWithoutExtension(), whole.getFileExtension());
+    return fitted.has_value() ? childFor (folder, *fitted) : std::nullopt;
+}
+
 bool writeReplacing (const juce::File& target, const std::function<bool (juce::FileOutputStream&)>& write)
 {
-    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+    juce::TemporaryFile temporary (target, temporaryBeside (target));
     {
         juce::FileOutputStream out (temporary.getFile());
         if (! out.openedOk() || ! write (out))
@@ -56,9 +68,10 @@ std::optional<Placement> placeWithoutReplacing (const juce::File& wanted, const 
 {
     for (int k = 1; k <= 999; ++k)
     {
-        const auto candidate = k == 1 ? wanted
-                                      : wanted.getSiblingFile (wanted.getFileNameWithoutExtension() + " ("
-                                                               + juce::String (k) + ")" + wanted.getFileExtension());
+        const auto numbered = k == 1 ? std::optional<juce::File> (wanted) : numberedSibling (wanted, k);
+        if (! numbered.has_value())
+            return std::nullopt;
+        const auto& candidate = *numbered;
         if (! candidate.exists())
             return Placement { candidate, false };
         if (holds (candidate, data))

@@ -17,8 +17,13 @@ std::optional<juce::String> legalName (const juce::String& name);
 std::optional<juce::File> childFor (const juce::File& folder, const juce::String& name,
                                     const juce::String& extension = {});
 
-// Writes target through a temporary file beside it: the temporary file must open, take every byte
-// and flush without error before it is moved into place. False, with target untouched, otherwise.
+// childFor a name that is kept whole where it can be: when its legal name is too long for a file
+// name it is shortened, keeping its extension.
+std::optional<juce::File> fittedChildFor (const juce::File& folder, const juce::String& name);
+
+// Writes target through a temporary file beside it (hidden, with a short name of its own): the
+// temporary file must open, take every byte and flush without error before it is moved into place.
+// False, with target untouched, otherwise.
 bool writeReplacing (const juce::File& target, const std::function<bool (juce::FileOutputStream&)>& write);
 bool writeReplacing (const juce::File& target, const juce::MemoryBlock& data);
 

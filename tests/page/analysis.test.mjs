@@ -63,6 +63,16 @@ test('a result in Real voices: suggestions and profile; Apply and Apply all are 
     await close();
 });
 
+test('"Set the key by hand" switches Auto Key off', async () => {
+    const { page, close } = await readyPage({ params: voiceParams({ keyAuto: 1 }) });
+    await emit(page, 'analysis', { vowel: 0.8, cons: 0.2, sib: 0.1, levelDb: -10, keyRoot: 9, keyMinor: 1, keyConf: 0.1, sc: false });
+    assert.equal((await titles(page))[0], 'Set the key by hand');
+    await clearSent(page);
+    await page.click('.sug:nth-child(1) .sug-apply');
+    assert.deepEqual((await sent(page, 'set')).map((e) => [e.payload.id, e.payload.v]), [['keyAuto', 0]]);
+    await close();
+});
+
 test('a result in Vocoder: key, bands, sibilance, release, carrier and the consonant guard while scrambling', async () => {
     const { page, close } = await readyPage({ params: { engMode: 1, morph: 30 } });
     await emit(page, 'analysis', { vowel: 0.8, cons: 0.2, sib: 0.3, hf: 0.1, levelDb: -10, keyRoot: 9, keyMinor: 1, keyConf: 0.1, sc: true });

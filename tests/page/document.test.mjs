@@ -57,6 +57,7 @@ test('text from outside the page is shown as text, never as markup', async () =>
     const { page, close } = await readyPage({ hello: { version: evil, build: evil } });
     await emit(page, 'toast', evil);
     await emit(page, 'presetList', [evil]);
+    await page.evaluate((name) => loadPreset(`u:${name}`), evil);
     await emit(page, 'presetData', { name: evil, data: { params: {} } });
     assert.equal(await page.textContent('#toast'), `Loaded ${evil}`);
     assert.equal(await versionLine(page), `v${evil}\nbuild ${evil}`);
@@ -79,6 +80,7 @@ test('ids such as "__proto__" and "constructor" are plain keys of the page\'s ma
     assert.equal(r.mix, 30);
     assert.deepEqual(r.defOf, [undefined, undefined, undefined], 'no default comes from a prototype');
     assert.equal(r.polluted, undefined);
+    await page.evaluate(() => loadPreset('u:x'));
     await emitJson(page, 'presetData', '{"name": "x", "data": {"params": {"__proto__": {"mix": 1}, "constructor": 2, "mix": 20}}}');
     assert.deepEqual(await page.evaluate(() => [P.mix, Object.getPrototypeOf(P), ({}).mix]), [20, null, undefined]);
     assert.deepEqual(errors, []);

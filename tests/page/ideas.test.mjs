@@ -38,7 +38,7 @@ test('an idea sets its voices at its loudness as one undo step, and is lit and n
     await page.click('.idea[data-idea="0"]');
     assert.equal(await page.evaluate(() => undoStack.length), 2, 'every click is its own step');
     await page.click('#undoBtn');
-    await page.click('#undoBtn');
+    assert.equal(await page.isDisabled('#undoBtn'), true, 'the second click changed nothing: one undo goes back past it');
     await frame(page);
     assert.equal((await voiceRows(page)).filter((r) => r[0]).length, 0);
     assert.equal(await menuName(page), `preset f:Init · Dry Vocal`);

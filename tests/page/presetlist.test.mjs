@@ -64,6 +64,7 @@ test('the preset list: categories, search over name, category and summary, loadi
     await page.focus('#mixSide .pl-item[data-key="u:Mine"]');
     await page.keyboard.press('Enter');
     assert.deepEqual((await sent(page, 'presetLoad')).map((e) => e.payload), [{ name: 'Mine' }]);
+    await emit(page, 'presetData', { name: 'Mine', data: { params: {} } });
 
     await page.click('#mixSide .pl-item[data-key="f:Wide Double"] .pl-heart');
     assert.equal(await page.evaluate(() => curPreset), 'u:Mine', 'a heart does not load');

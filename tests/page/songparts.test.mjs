@@ -157,6 +157,11 @@ test('comparing parts: estimated gains until every part is measured, then measur
     assert.deepEqual(await events(page), ['set part 1']);
     assert.deepEqual((await sent(page, 'measSlot')).map((e) => e.payload.slot), [0]);
     await page.clock.runFor(50);
+    assert.equal(await page.textContent('.sp-match'), 'Level match: Off', 'a comparison starts without level matching');
+    assert.equal(await page.textContent('.sp-status'), 'Comparing parts on each pass, each at its own level');
+    await page.click('.sp-match');
+    assert.equal(await page.evaluate(() => localStorage.getItem('ostrel.secmatch')), '1');
+    await page.clock.runFor(50);
     assert.equal(await page.textContent('.sp-status'), 'Comparing parts on each pass, level matched (measuring the first round)');
     assert.equal(await page.textContent('.sp-match'), 'Level match: On (measuring)');
     await meters(page, { ...cycle, loops, measSlot: 0, measDb: -16, measSec: 2 });

@@ -31,7 +31,7 @@ test('changes of one key less than 700 ms apart are one step; a longer pause or 
     await page.mouse.move(c.x, c.y - 60);
     await page.mouse.up();
     assert.deepEqual(await stacks(page), [2, 0], 'a pause of more than 700 ms');
-    await edits(page, 'dryWet', [90], 10);
+    await edits(page, 'rvbMix', [90], 10);
     assert.deepEqual(await stacks(page), [3, 0]);
 
     // Undo walks back through the three steps, each restoring the state before it.
@@ -101,7 +101,7 @@ test('the history is handed over 400 ms after the last change, the last 20 steps
     });
     await page.clock.runFor(399);
     assert.equal((await sent(page, 'undoKeep')).length, 0);
-    await page.evaluate(() => setP('dryWet', 50));
+    await page.evaluate(() => setP('rvbMix', 50));
     await page.clock.runFor(399);
     assert.equal((await sent(page, 'undoKeep')).length, 0, 'each change restarts the wait');
     await page.clock.runFor(2);
@@ -201,6 +201,116 @@ test('A/B: the first switch copies the sound, each side keeps its own, copy and 
     assert.equal(await page.evaluate(() => P.mix), 90);
     await page.click('#undoBtn');
     assert.equal(await page.evaluate(() => P.mix), 90, 'undo of a switch brings the sound before it');
-    assert.ok(await page.evaluate(() => document.querySelector('#abA').classList.contains('on')));
+    assert.ok(await page.evaluate(() => document.querySelector('#abB').classList.contains('on')), 'on the slot it was on');
+    await close();
+});
+
+// Sequences of edits, undo, redo, switches, copies, resets and user preset loads, from A holding
+// Mix 40 and B empty; each ends on a slot with a Mix, and a switch to the other slot and back must
+// then find exactly what each slot held: no step ever writes into the slot the user is not on.
+test('A/B: undo, redo, reset, copy and preset loads never write into the other slot; a switch restores what a slot held', async () => {
+    const MIX = '#footer .knob[data-id="mix"]';
+    const rows = [
+        // [steps, slot at the end, its Mix, the other slot's Mix]
+        [['B', 'mix 90', 'A', 'undo'], 'B', 90, 40],
+        [['B', 'mix 90', 'A', 'undo', 'B', 'A'], 'A', 40, 90],
+        [['B', 'mix 90', 'undo'], 'B', 40, 40],
+        [['B', 'mix 90', 'undo', 'redo'], 'B', 90, 40],
+        [['B', 'mix 90', 'A', 'undo', 'redo'], 'A', 40, 90],
+        [['B', 'mix 90', 'A', 'mix 20', 'undo', 'B'], 'B', 90, 40],
+        [['mix 60', 'B', 'mix 90', 'A', 'undo', 'undo', 'undo', 'undo'], 'A', 40, 60],
+        [['mix 60', 'B', 'mix 90', 'A', 'undo', 'undo', 'undo', 'undo', 'redo', 'redo', 'redo', 'redo'], 'A', 60, 90],
+        [['B', 'mix 90', 'copy', 'A'], 'A', 90, 90],
+        [['B', 'mix 90', 'A', 'reset', 'B'], 'B', 90, 100],
+        [['B', 'mix 90', 'reset', 'undo', 'A'], 'A', 40, 90],
+        [['ask', 'answer'], 'A', 10, null],
+        [['ask', 'answer', 'undo'], 'A', 40, null],
+        [['B', 'ask', 'A', 'answer'], 'A', 40, 40],
+    ];
+    for (const [steps, slot, mix, other] of rows) {
+        const { page, errors, close } = await readyPage({ params: { mix: 40 } });
+        await emit(page, 'presetList', ['Mine']);
+        await page.click('#editBtn');
+        const act = {
+            A: () => page.click('#abA'),
+            B: () => page.click('#abB'),
+            undo: () => page.keyboard.press('Control+z'),
+            redo: () => page.keyboard.press('Control+Shift+z'),
+            copy: async () => {
+                await page.click('#setBtn');
+                await page.click('#abCopy');
+            },
+            reset: () => page.click('#resetAllBtn'),
+            ask: () => page.click('#presetPrev'),                 // wraps to the last preset: u:Mine
+            answer: () => emit(page, 'presetData', { name: 'Mine', data: { params: { mix: 10 } } }),
+            mix: async (v) => {
+                await page.click(`${MIX} .kval`);
+                await page.fill(`${MIX} .kedit`, v);
+                await page.keyboard.press('Enter');
+            },
+        };
+        for (const step of steps) {
+            const [what, arg] = step.split(' ');
+            await act[what](arg);
+            await page.clock.runFor(800);     // every step its own undo step
+        }
+        const now = () => page.evaluate(() => [AB.cur, P.mix]);
+        const otherSlot = (t) => (t === 'A' ? 'B' : 'A');
+        const row = steps.join(', ');
+        assert.deepEqual(await now(), [slot, mix], row);
+        if (other !== null) {
+            await act[otherSlot(slot)]();
+            assert.deepEqual(await now(), [otherSlot(slot), other], `${row}: the other slot`);
+            await act[slot]();
+            assert.deepEqual(await now(), [slot, mix], `${row}: and back`);
+        }
+        assert.deepEqual(errors, []);
+        await close();
+    }
+});
+
+test('edits undo does not cover (the monitor controls) open no step; undo undoes the last change it covers, and only says so then', async () => {
+    const { page, close } = await readyPage({ params: { mix: 40, dryWet: 100, inGain: 0, outGain: 0, bypass: 0, wetSolo: 0 } });
+    const monitors = () => page.evaluate(() => [P.inGain, P.outGain, P.dryWet, P.wetSolo, P.bypass, P.fixedLat]);
+    await page.focus('.hslider[data-id="dryWet"] .htrack');
+    await page.keyboard.press('ArrowLeft');
+    await page.click('#editBtn');
+    const type = async (id, v) => {
+        await page.click(`#footer .knob[data-id="${id}"] .kval`);
+        await page.fill(`#footer .knob[data-id="${id}"] .kedit`, v);
+        await page.keyboard.press('Enter');
+        await page.clock.runFor(800);
+    };
+    await type('mix', '70');
+    await type('inGain', '6');
+    await type('outGain', '-3');
+    for (const btn of ['#wetSoloBtn', '#bypassBtn', '#latBtn']) await page.click(btn);
+    const edited = [6, -3, 95, 1, 1, 1];
+    assert.deepEqual(await monitors(), edited);
+    assert.equal(await page.evaluate(() => undoStack.length), 1, 'only the Mix edit is a step');
+
+    await clearSent(page);
+    await page.keyboard.press('Control+z');
+    assert.equal(await page.textContent('#toast'), 'Undone');
+    assert.equal(await page.evaluate(() => P.mix), 40, 'the last change undo covers');
+    assert.deepEqual(await monitors(), edited, 'the monitor settings stay');
+    assert.equal((await sent(page, 'set')).some((e) => ['inGain', 'outGain', 'dryWet', 'wetSolo', 'bypass', 'fixedLat'].includes(e.payload.id)), false);
+    assert.equal(await page.isDisabled('#undoBtn'), true);
+
+    // Steps that would change nothing (the sound switch clicked where it already stands) are passed over.
+    await page.keyboard.press('Control+Shift+z');
+    await page.click('[data-eng="0"]');
+    await page.clock.runFor(800);
+    await page.click('[data-eng="0"]');
+    assert.deepEqual(await page.evaluate(() => [undoStack.length, P.mix]), [3, 70]);
+    await page.keyboard.press('Control+z');
+    assert.deepEqual(await page.evaluate(() => [undoStack.length, P.mix]), [0, 40], 'straight back to the last change');
+    await page.clock.runFor(500);
+    await page.evaluate(() => toast('-'));
+    await clearSent(page);
+    await page.keyboard.press('Control+z');
+    await page.clock.runFor(500);
+    assert.deepEqual((await sent(page)).filter((e) => e.id !== 'ui'), [], 'nothing sent (the page memory goes its own way)');
+    assert.equal(await page.textContent('#toast'), '-', 'no "Undone" when nothing changed');
     await close();
 });

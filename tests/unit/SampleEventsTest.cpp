@@ -34,6 +34,12 @@ protected:
 
     juce::String laneName (int lane) const { return page.last ("samples")["names"][lane].toString(); }
 
+    // A file by its full path: getChildFile would read a name starting with "~" as a home folder.
+    static juce::File entry (const juce::File& folder, const juce::String& name)
+    {
+        return juce::File (folder.getFullPathName() + "/" + name);
+    }
+
 };
 
 TEST_F (SampleEvents, LoadOpensAChooserInTheSamplesFolder)
@@ -104,6 +110,49 @@ TEST_F (SampleEvents, DropStoresTheFileInTheSamplesFolderWithoutReplacingOthers)
     }
     EXPECT_FALSE (music.root.getChildFile ("escape.wav").exists());
     EXPECT_TRUE (music.samples().getChildFile ("Dropped sample.wav").hasIdenticalContentTo (kick));
+}
+
+// Names JUCE's own file layer mishandles: a leading "~" (read as a home folder), a name that fits
+// the 255-byte limit while a temporary file named after it would not, and names over the limit
+// or whose " (k)" copy would pass it. Each drop keeps its own name, shortened only where it must.
+TEST_F (SampleEvents, DroppedNamesTheFileLayerMishandlesKeepTheirName)
+{
+    const auto kick = ostrel::test::writeTone (music.outside ("kick.wav"), 0.5f);
+    const auto snare = ostrel::test::writeTone (music.outside ("snare.wav"), 0.25f);
+    const auto mic = juce::String::fromUTF8 ("\xf0\x9f\x8e\xa4");
+    const auto fits = juce::String::repeatedString (mic, 62) + "a.wav";   // 253 bytes
+    const auto over = juce::String::repeatedString (mic, 70) + ".wav";    // 284 bytes
+    const auto shortened = juce::String::repeatedString (mic, 62) + ".wav";
+
+    const struct
+    {
+        juce::String dropped;
+        const juce::File& content;
+        juce::String stored;
+    } cases[] {
+        { "~kick.wav", kick, "~kick.wav" },
+        { "~kick.wav", snare, "~kick (2).wav" },
+        { fits, kick, fits },
+        { fits, snare, juce::String::repeatedString (mic, 61) + " (2).wav" },
+        { over, kick, shortened },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.stored);
+        page.clear();
+        drop (0, c.dropped, base64Of (c.content));
+        EXPECT_EQ (page.ids(), juce::StringArray ({ "samples" })) << "no toast";
+        EXPECT_EQ (laneName (0), c.stored);
+        EXPECT_TRUE (entry (music.samples(), c.stored).hasIdenticalContentTo (c.content));
+    }
+    EXPECT_EQ (music.samples().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 5) << "no temporary file left";
+
+    // A file chosen in the chooser is copied under its own name the same way.
+    const auto chosen = ostrel::test::writeTone (entry (music.outside ("x").getParentDirectory(), "~Choir.wav"));
+    send ("sampleLoad", lanePayload (1));
+    page.closeChooser (chosen);
+    EXPECT_EQ (laneName (1), "~Choir.wav");
+    EXPECT_TRUE (entry (music.samples(), "~Choir.wav").existsAsFile());
 }
 
 TEST_F (SampleEvents, BadDropsChangeNoFile)

@@ -33,6 +33,17 @@ protected:
         send ("presetSave", payload);
     }
 
+    // The answer to the last save: the name as stored, or "refused: " and the reason.
+    juce::String saveAnswer() const
+    {
+        const auto answer = page.last ("presetSaved");
+        if (static_cast<bool> (answer["ok"]))
+            return answer["name"].toString();
+        return "refused: " + answer["reason"].toString();
+    }
+
+    int filesInFolder() const { return presets().getNumberOfChildFiles (juce::File::findFilesAndDirectories); }
+
 };
 
 TEST_F (UserPresets, SaveWritesTheSnapshotAsMultiLineJsonWithCrlf)
@@ -41,6 +52,9 @@ TEST_F (UserPresets, SaveWritesTheSnapshotAsMultiLineJsonWithCrlf)
 
     const auto file = presets().getChildFile ("Big Choir.ostrel");
     ASSERT_TRUE (file.existsAsFile());
+    EXPECT_EQ (page.ids(), juce::StringArray ({ "presetSaved", "presetList" })) << "confirmed once written, then listed";
+    EXPECT_EQ (ostrel::test::keysOf (page.last ("presetSaved")), juce::StringArray ({ "ok", "name" }));
+    EXPECT_EQ (saveAnswer(), "Big Choir") << "the name as stored";
     EXPECT_EQ (listed (page.last ("presetList")), juce::StringArray ({ "Big Choir" }));
 
     juce::MemoryBlock bytes;
@@ -58,21 +72,58 @@ TEST_F (UserPresets, SaveWritesTheSnapshotAsMultiLineJsonWithCrlf)
     EXPECT_EQ (presets().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 }
 
-TEST_F (UserPresets, NamesThatGiveNoSafeFileAreIgnored)
+TEST_F (UserPresets, NamesThatGiveNoSafeFileAreRefusedWithTheReason)
 {
-    for (const auto* name : { "", "   ", ".", "..", "...", ".hidden", ":", "?*", "../Escape", "/", ".ostrel" })
+    for (const auto* name : { "", "   ", ".", "..", "...", ".hidden", ":", "???", "?*", "../Escape", "/", ".ostrel" })
     {
         SCOPED_TRACE (name);
         page.clear();
         save (name, R"({"params":{}})");
-        EXPECT_TRUE (page.events.empty()) << "no file, no list";
+        EXPECT_EQ (page.ids(), juce::StringArray ({ "presetSaved" })) << "no list";
+        EXPECT_EQ (saveAnswer(), "refused: That name cannot be a file name. Use letters or numbers, and do not start it "
+                                 "with a dot.");
     }
-    EXPECT_EQ (presets().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+    EXPECT_EQ (filesInFolder(), 0);
     EXPECT_FALSE (presets().getSiblingFile ("Escape.ostrel").exists());
 
     // Separators are removed, so a path becomes a plain name inside the folder.
     save ("a/b\\c", R"({})");
     EXPECT_TRUE (presets().getChildFile ("abc.ostrel").existsAsFile());
+    EXPECT_EQ (saveAnswer(), "abc");
+}
+
+// Names a user may type that JUCE's own file layer mishandles: a leading "~" (read as a home
+// folder by getChildFile) and a name whose file fits the 255-byte limit while JUCE's temporary
+// file name beside it would not. They save, list, load and delete like any other.
+TEST_F (UserPresets, NamesTheFileLayerMishandlesSaveLoadAndDelete)
+{
+    const auto mic = juce::String::fromUTF8 ("\xf0\x9f\x8e\xa4");
+    const juce::String names[] { "~Lead", "~", juce::String::repeatedString (mic, 60) };
+    for (const auto& name : names)
+    {
+        SCOPED_TRACE (name);
+        page.clear();
+        save (name, R"({"params":{"mix":7}})");
+        EXPECT_EQ (saveAnswer(), name);
+        EXPECT_TRUE (juce::File (presets().getFullPathName() + "/" + name + ".ostrel").existsAsFile());
+        EXPECT_TRUE (listed (page.last ("presetList")).contains (name));
+
+        auto load = json ("{}");
+        load.getDynamicObject()->setProperty ("name", name);
+        send ("presetLoad", load);
+        EXPECT_EQ (page.last ("presetData")["name"].toString(), name);
+        EXPECT_EQ (static_cast<double> (page.last ("presetData")["data"]["params"]["mix"]), 7.0);
+        send ("presetDelete", load);
+        EXPECT_FALSE (listed (page.last ("presetList")).contains (name));
+    }
+    EXPECT_EQ (filesInFolder(), 0) << "no temporary file left";
+
+    // A file name over the limit is refused before anything is written.
+    page.clear();
+    save (juce::String::repeatedString (mic, 63), R"({})");
+    EXPECT_EQ (page.ids(), juce::StringArray ({ "presetSaved" }));
+    EXPECT_EQ (saveAnswer(), "refused: That name is too long for a file name. Use a shorter one.");
+    EXPECT_EQ (filesInFolder(), 0);
 }
 
 TEST_F (UserPresets, ListingSortsIgnoringCaseAndSkipsEverythingElse)
@@ -105,9 +156,20 @@ TEST_F (UserPresets, LoadAnswersOnlyForAnExistingFile)
     EXPECT_EQ (page.last ("presetData")["name"].toString(), "Broken");
     EXPECT_TRUE (page.last ("presetData")["data"].isVoid());
 
+    // A preset gone from the folder (or never a preset file) says so and sends the list as it is.
+    for (const auto* payload : { R"({"name":"Missing"})", R"({"name":"Folder"})" })
+    {
+        SCOPED_TRACE (payload);
+        page.clear();
+        send ("presetLoad", json (payload));
+        EXPECT_EQ (page.ids(), juce::StringArray ({ "toast", "presetList" }));
+        EXPECT_EQ (page.last ("toast").toString(), "That preset is no longer in your Presets folder.");
+        EXPECT_EQ (listed (page.last ("presetList")), juce::StringArray ({ "Broken", "Warm" }));
+    }
+
+    // Payloads that name no file at all are ignored.
     page.clear();
-    for (const auto* payload : { R"({"name":"Missing"})", R"({"name":"Folder"})", R"({"name":"../Presets/Warm"})",
-                                 R"({"name":".."})", R"({})" })
+    for (const auto* payload : { R"({"name":".."})", R"({"name":"../Presets/Warm"})", R"({})" })
         send ("presetLoad", json (payload));
     EXPECT_TRUE (page.events.empty());
 }
@@ -142,22 +204,17 @@ TEST_F (UserPresets, FailedSavesToastAndLeaveTheOldFile)
     huge.getDynamicObject()->setProperty ("data", juce::String::repeatedString ("x", (int) ostrel::PresetFiles::maxBytes + 1));
     page.clear();
     send ("presetSave", huge);
-    EXPECT_EQ (page.ids(), juce::StringArray ({ "toast" }));
-    EXPECT_EQ (page.last ("toast").toString(), "That preset could not be saved.");
+    EXPECT_EQ (page.ids(), juce::StringArray ({ "presetSaved" })) << "no list";
+    EXPECT_EQ (saveAnswer(), "refused: That preset could not be saved.");
     EXPECT_EQ (static_cast<double> (juce::JSON::parse (file.loadFileAsString())["params"]["mix"]), 1.0);
-
-    // A name the file system cannot hold: 128 characters of four bytes each.
-    page.clear();
-    save (juce::String::repeatedString (juce::String::fromUTF8 ("\xf0\x9f\x8e\xa4"), 128), R"({})");
-    EXPECT_EQ (page.ids(), juce::StringArray ({ "toast" }));
-    EXPECT_EQ (presets().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "no temporary file left";
 
     // The folder is gone and cannot be made again.
     presets().deleteRecursively();
     presets().replaceWithText ("a file where the folder was");
     page.clear();
     save ("Keep", R"({})");
-    EXPECT_EQ (page.ids(), juce::StringArray ({ "toast" }));
+    EXPECT_EQ (page.ids(), juce::StringArray ({ "presetSaved" }));
+    EXPECT_EQ (saveAnswer(), "refused: That preset could not be saved.");
 }
 
 TEST_F (UserPresets, ShowFolderOpensThePresetsFolder)

@@ -79,7 +79,7 @@ void PageChannel::onSampleDrop (const juce::var& payload)
         return;
     }
     const auto folder = samplesFolder();
-    const auto wanted = files::childFor (folder, payload["name"].toString())
+    const auto wanted = files::fittedChildFor (folder, payload["name"].toString())
                             .value_or (folder.getChildFile (kDefaultDropName));
     // An existing file of that name is never replaced: the copy goes beside it as "name (k)".
     const auto place = data.isEmpty() ? std::nullopt : files::placeWithoutReplacing (wanted, data);

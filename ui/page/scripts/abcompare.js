@@ -1,7 +1,4 @@
-// A/B compare (two snapshot slots that live only in this page) and the two resets.
-
-const AB = { A: null, B: null, cur: 'A' };
-const otherSlot = (t) => (t === 'A' ? 'B' : 'A');
+// A/B compare (the two slots are kept with the undo steps, undo.js) and the two resets.
 
 function drawAB() {
     for (const t of ['A', 'B']) {
@@ -12,15 +9,13 @@ function drawAB() {
     $('#abCopy').textContent = `${AB.cur}→${otherSlot(AB.cur)}`;
 }
 
+// A switch restores exactly what slot t holds; the first switch to an empty slot copies the sound.
 function switchAB(t) {
     if (t === AB.cur) return;
-    const here = snapshot();
-    AB[AB.cur] = here;
-    if (!AB[t]) AB[t] = here;
+    if (!AB[t]) AB[t] = snapshot();
     beforeChange('ab');
+    enterSlot(t);
     applySnapshot(AB[t]);
-    AB.cur = t;
-    drawAB();
     toast(`Now on ${t}`);
 }
 

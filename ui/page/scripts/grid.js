@@ -13,22 +13,23 @@ const G = {
     smear: new Array(SMEAR_BANDS).fill(0.5),
 };
 
-// Takes the parts of g that are present, each entry checked and limited to its range.
-function takeGrid(g) {
+// Takes the parts of g that are present into the grid state (or into a copy of it), each entry
+// checked and limited to its range.
+function takeGrid(g, into = G) {
     if (!isObj(g)) return;
     if (Array.isArray(g.seq)) {
         g.seq.slice(0, GRID_ROWS).forEach((m, r) => {
-            if (isNum(m)) G.seq[r] = m >>> 0;
+            if (isNum(m)) into.seq[r] = m >>> 0;
         });
     }
     if (Array.isArray(g.map)) {
         g.map.slice(0, MAP_BANDS).forEach((c, r) => {
-            if (isNum(c)) G.map[r] = clamp(Math.round(c), 0, MAP_BANDS - 1);
+            if (isNum(c)) into.map[r] = clamp(Math.round(c), 0, MAP_BANDS - 1);
         });
     }
     if (Array.isArray(g.smear)) {
         g.smear.slice(0, SMEAR_BANDS).forEach((v, i) => {
-            if (isNum(v)) G.smear[i] = clamp(v, 0, 1);
+            if (isNum(v)) into.smear[i] = clamp(v, 0, 1);
         });
     }
 }

@@ -42,6 +42,7 @@ function registerListeners() {
     on('meters', onMeters);
     on('presetList', onPresetList);
     on('presetData', onPresetData);
+    on('presetSaved', onPresetSaved);
     on('parts', takeParts);
     on('toast', (text) => toast(String(text)));
     for (const id of ['analysis', 'samples', 'songStats', 'resized']) on(id, (p) => runHooks(id, p));

@@ -12,12 +12,12 @@ function presetKeys() {
     return keys;
 }
 
-// One step through the menu, wrapping at both ends; from a key not in the menu › goes to the
-// first and ‹ to the last.
+// One step through the menu, wrapping at both ends, from the user preset still on its way if there
+// is one; from a key not in the menu › goes to the first and ‹ to the last.
 function stepPreset(dir) {
     const keys = presetKeys();
     if (!keys.length) return;
-    const i = keys.indexOf(curPreset);
+    const i = keys.indexOf(pendingLoad ? `u:${pendingLoad.name}` : curPreset);
     const next = i < 0 ? (dir > 0 ? 0 : keys.length - 1) : (i + dir + keys.length) % keys.length;
     loadPreset(keys[next]);
 }
@@ -26,6 +26,7 @@ function stepPreset(dir) {
 // makes the saved preset a favourite (the header heart for an idea name).
 let saveOpts = null;
 let saveReturn = null;
+let pendingSave = null;       // {favourite, slot} of the save sent and not yet answered
 
 function openSaveDialog(opts = {}) {
     const dlg = $('#saveDlg');
@@ -47,22 +48,41 @@ function closeSaveDialog() {
     saveReturn = null;
 }
 
+// Sends the save; the dialog stays open until the plug-in answers ("presetSaved").
 function savePreset() {
     const name = $('#saveName').value.trim().slice(0, PRESET_NAME_MAX);
     if (!name) {
         toast('Type a name first');
         return;
     }
-    const favourite = !!(saveOpts && saveOpts.favourite);
-    const key = `u:${name}`;
+    if (!B) {
+        toast('The browser preview cannot save presets');
+        return;
+    }
+    pendingSave = { favourite: !!(saveOpts && saveOpts.favourite), slot: AB.cur };
     send('presetSave', { name, data: snapshot() });
-    curPreset = key;
-    if (!userPresets.includes(name)) userPresets.push(name);
-    runHooks('presetSaved', key, favourite);
-    clearDirty();
+}
+
+// Only a save the plug-in confirms is listed, made current and unmarked, under the name it was
+// stored as; a refusal or a failure shows the reason and leaves the dialog open for another name.
+function onPresetSaved(p) {
+    if (!isObj(p) || !pendingSave) return;
+    const asked = pendingSave;
+    pendingSave = null;
+    if (p.ok !== true || typeof p.name !== 'string' || !p.name) {
+        toast(typeof p.reason === 'string' && p.reason ? p.reason : 'That preset could not be saved.');
+        return;
+    }
+    const key = `u:${p.name}`;
+    if (!userPresets.includes(p.name)) userPresets.push(p.name);
+    if (asked.slot === AB.cur) {
+        curPreset = key;
+        clearDirty();
+    }
+    runHooks('presetSaved', key, asked.favourite);
     drawPresetMenu();
-    closeSaveDialog();
-    toast(`Saved “${name}”${favourite ? ' to your favourites' : ''}`);
+    if (!$('#saveDlg').hidden) closeSaveDialog();
+    toast(`Saved “${p.name}”${asked.favourite ? ' to your favourites' : ''}`);
 }
 
 // Delete: the first click arms the button, a second one within 2.5 s deletes.

@@ -5,6 +5,7 @@ let curPreset = `f:${START_PRESET}`;
 let dirty = false;
 let lastIdea = null;          // the harmony idea the voices came from, null when none
 let userPresets = [];
+let pendingLoad = null;       // {name, slot, undo} of the user preset asked for and not yet arrived
 
 function setDirty(on) {
     dirty = on;
@@ -34,6 +35,15 @@ function drawPresetMenu() {
 }
 
 function loadPreset(key, noUndo) {
+    if (key.startsWith('u:')) {
+        // Nothing changes until the sound arrives ("presetData"): a preset that cannot be read then
+        // changes nothing, and one that has gone from the folder is never shown as chosen.
+        pendingLoad = { name: key.slice(2), slot: AB.cur, undo: !noUndo };
+        send('presetLoad', { name: pendingLoad.name });
+        drawPresetMenu();
+        return;
+    }
+    pendingLoad = null;
     if (!noUndo) beforeChange(`preset:${key}`);
     curPreset = key;
     lastIdea = null;
@@ -52,8 +62,6 @@ function loadPreset(key, noUndo) {
         runHooks('gridDraw');
         clearDirty();
         toast(`Loaded ${name}`);
-    } else if (key.startsWith('u:')) {
-        send('presetLoad', { name });
     }
     drawPresetMenu();
 }
@@ -71,20 +79,31 @@ function migratePreset(params) {
     if (!has('dblStyle')) params.dblStyle = 1;
 }
 
+// The user preset asked for: its load is the undo step, on the slot it was asked for. A reply for
+// another name (an earlier choice) or after the user moved to the other slot changes nothing.
 function onPresetData(p) {
-    if (!isObj(p)) return;
-    const name = String(p.name ?? '');
-    const data = isObj(p.data) ? p.data : {};
-    if (isObj(data.params)) migratePreset(data.params);
+    if (!isObj(p) || !pendingLoad || String(p.name) !== pendingLoad.name) return;
+    const asked = pendingLoad;
+    pendingLoad = null;
+    if (asked.slot !== AB.cur) return;
+    const data = p.data;
+    if (!isObj(data) || !isObj(data.params)) {
+        toast('That preset could not be read');
+        return;
+    }
+    if (asked.undo) beforeChange(`preset:u:${asked.name}`);
+    migratePreset(data.params);
     applySnapshot(data);
-    curPreset = `u:${name}`;
+    curPreset = `u:${asked.name}`;
     clearDirty();
     drawPresetMenu();
-    toast(`Loaded ${name}`);
+    toast(`Loaded ${asked.name}`);
 }
 
 function onPresetList(list) {
     userPresets = Array.isArray(list) ? list.filter((n) => typeof n === 'string') : [];
+    // A preset asked for that the list no longer holds will not arrive.
+    if (pendingLoad && !userPresets.includes(pendingLoad.name)) pendingLoad = null;
     drawPresetMenu();
 }
 

@@ -47,7 +47,8 @@ const GUIDE_TOPICS = Object.freeze([
     ['Choir throws', 'A throw sends the end of a phrase into a long echo. With Throw choir the echo sings back in thirds, in octaves or as a full choir. '
         + 'Try the Delay styles Throw and Choir Throw.'],
     ['Undo, A/B and help', 'Undo and redo walk back and forth through your changes. A and B hold two sounds to compare; the copy button puts the one '
-        + 'you hear into the other slot. Rest the pointer on a control for a short explanation, or switch that off in the settings menu.'],
+        + 'you hear into the other slot. A switch between them is a step too: undo takes you back to the slot a change was made on, '
+        + 'and never changes the other one. Rest the pointer on a control for a short explanation, or switch that off in the settings menu.'],
 ]);
 
 const GUIDE_FLOW = Object.freeze(['Your voice', 'Harmony voices or vocoder', 'Level', 'Effects, in the order of the effect bar',

@@ -3,7 +3,7 @@
 
 const PART_MATCH_KEY = 'ostrel.secmatch';
 
-const partMatchOn = () => store.get(PART_MATCH_KEY) !== '0';
+const partMatchOn = () => store.get(PART_MATCH_KEY) === '1';      // off until the user turns it on
 const partsMeasured = (list) => list.every((i) => {
     const m = MEAS.get(i);
     return !!m && m.sec >= MEAS_READY_SEC;

@@ -37,7 +37,7 @@ function partOp(op, i, name) {
 // 300 ms, so Latch and Touch automation record the switch.
 function partSelect(i, quiet) {
     if (!quiet) {
-        beforeChange('part');
+        beforeChange('songPart');
         partClick = { part: i, t: nowMs() };
         send('gesture', { id: 'part', on: true });
         setTimeout(() => send('gesture', { id: 'part', on: false }), PART_GESTURE_MS);

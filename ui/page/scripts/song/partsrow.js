@@ -54,7 +54,7 @@ function copyPlayingPart() {
     const from = playingPart();
     const to = [0, 1, 2, 3].find((i) => !PARTS.has[i]);
     if (from < 0 || to === undefined) return;
-    beforeChange('part');
+    beforeChange('songPart');
     const name = PARTS.names[from];
     partOp('store', to);
     partOp('rename', to, `${name} copy`.slice(0, PART_NAME_MAX));

@@ -9,7 +9,7 @@ function keySuggestion(a, key, real) {
             values: () => ({ keyAuto: 0, root: pc12(a.keyRoot), scale: a.keyMinor ? 0 : 1 }) };
     }
     return real
-        ? { title: 'Set the key by hand', text: 'Ostrel was not sure of the key: pick it in the key menu if you know it.', values: () => ({ keyAuto: 1 }) }
+        ? { title: 'Set the key by hand', text: 'Ostrel was not sure of the key: pick it in the key menu if you know it.', values: () => ({ keyAuto: 0 }) }
         : { title: 'Keep Auto key', text: 'Ostrel was not sure of the key yet: let it keep listening.', values: () => ({ keyAuto: 1 }) };
 }
 
