@@ -72,9 +72,19 @@ void boolParam (Layout& layout, const juce::String& id, const juce::String& name
     layout.add (std::make_unique<juce::AudioParameterBool> (versionedId (id), name, defaultValue));
 }
 
+// JUCE's integer parameter calls itself continuous, so VST3 and LV2 hosts would sweep it; this one
+// steps through the whole numbers, with the same range and normalised values.
+class WholeNumberParameter final : public juce::AudioParameterInt
+{
+public:
+    using juce::AudioParameterInt::AudioParameterInt;
+
+    bool isDiscrete() const override { return true; }
+};
+
 void intParam (Layout& layout, const juce::String& id, const juce::String& name, int min, int max, int defaultValue)
 {
-    layout.add (std::make_unique<juce::AudioParameterInt> (versionedId (id), name, min, max, defaultValue));
+    layout.add (std::make_unique<WholeNumberParameter> (versionedId (id), name, min, max, defaultValue));
 }
 
 void addLaneFamily (Layout& layout)

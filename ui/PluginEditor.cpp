@@ -47,9 +47,12 @@ void OstrelEditor::chooseSample (const juce::File& folder, std::function<void (c
 
 juce::WebBrowserComponent::Options OstrelEditor::pageOptions()
 {
+    // One data folder for every window of both builds (under the XDG data and cache folders on
+    // Linux), so the page's own storage survives a reopened window and leaves nothing else behind.
     auto options = juce::WebBrowserComponent::Options()
                        .withNativeIntegrationEnabled()
                        .withKeepPageLoadedWhenBrowserIsHidden()
+                       .withLinuxDataFolderName ("Tarnwick/Ostrel")
                        .withResourceProvider ([] (const juce::String& path) { return ostrel::pageResource (path); });
 
     for (const auto& id : ostrel::PageChannel::pageEventIds())

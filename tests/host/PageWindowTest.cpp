@@ -3,6 +3,8 @@
 // brought the stored one, so finding the page's memory in the plug-in's saved state shows that the
 // page's script runs in the web view under its security policy, sent "ready", received and applied
 // "hello", and reached the editor again through the event channel, non-ASCII text intact.
+// Where a test needs to look inside the page, a GTK module (WebViewProbe.cpp) loaded into the web
+// view's helper process runs a script in it.
 #include "plugin/PluginProcessor.h"
 #include "tests/support/JuceTestEnvironment.h"
 #include "tests/support/TempFolder.h"
@@ -13,7 +15,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 namespace
@@ -52,17 +56,69 @@ std::unique_ptr<juce::XmlElement> pluginState (juce::AudioPluginInstance& plugin
     return nullptr;
 }
 
+// An environment variable set for one test and put back after it.
+class ScopedEnv
+{
+public:
+    ScopedEnv (const char* nameIn, const juce::String& value)
+        : name (nameIn)
+    {
+        if (const auto* current = std::getenv (name))
+            saved = juce::String (current);
+        if (value.isEmpty())
+            unsetenv (name);
+        else
+            setenv (name, value.toRawUTF8(), 1);
+    }
+
+    ~ScopedEnv()
+    {
+        if (saved.has_value())
+            setenv (name, saved->toRawUTF8(), 1);
+        else
+            unsetenv (name);
+    }
+
+    ScopedEnv (const ScopedEnv&) = delete;
+    ScopedEnv& operator= (const ScopedEnv&) = delete;
+
+private:
+    const char* name;
+    std::optional<juce::String> saved;
+};
+
+// Opens the plug-in's window as a host does, runs the message loop until `done` holds or 40 s have
+// passed, and closes the window. Returns whether `done` held.
+bool runWindow (juce::AudioPluginInstance& plugin, const std::function<bool()>& done)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded());
+    if (editor == nullptr)
+        return false;
+
+    juce::DocumentWindow window ("Ostrel", juce::Colours::black, 0);
+    window.setContentNonOwned (editor.get(), true);
+    window.setVisible (true);
+
+    auto held = false;
+    const auto deadline = juce::Time::getMillisecondCounter() + 40000;
+    while (! held && juce::Time::getMillisecondCounter() < deadline)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+        held = done();
+    }
+
+    window.clearContentComponent();
+    editor.reset();
+    // The web view's helper processes end a moment after the window; let them go before their home does.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    return held;
+}
+
 class PageWindow : public ::testing::TestWithParam<Bundle>
 {
 protected:
-    // The plug-in and its web view keep their files in a home of their own.
-    void SetUp() override
-    {
-        if (const auto* current = std::getenv ("HOME"))
-            savedHome = current;
-        setenv ("HOME", home.folder.getFullPathName().toRawUTF8(), 1);
-        seedFreshUpdateAnswer();
-    }
+    // The plug-in and its web view keep their files in a home of their own, in its XDG folders.
+    void SetUp() override { seedFreshUpdateAnswer(); }
 
     // A cached update answer from just now, so the update module the page starts never goes online.
     void seedFreshUpdateAnswer() const
@@ -78,15 +134,10 @@ protected:
         ASSERT_TRUE (stateFile.replaceWithText (juce::JSON::toString (juce::var (document))));
     }
 
-    void TearDown() override
-    {
-        if (savedHome.isNotEmpty())
-            setenv ("HOME", savedHome.toRawUTF8(), 1);
-    }
-
     std::unique_ptr<juce::AudioPluginInstance> load()
     {
-        formats.addFormat (new juce::VST3PluginFormat());
+        if (formats.getNumFormats() == 0)
+            formats.addFormat (new juce::VST3PluginFormat());
         juce::OwnedArray<juce::PluginDescription> found;
         formats.getFormat (0)->findAllTypesForFile (found, juce::File (GetParam().path).getFullPathName());
         if (found.isEmpty())
@@ -95,8 +146,20 @@ protected:
         return formats.createPluginInstance (*found[0], 48000.0, 512, error);
     }
 
+    // Opens the window with the probe running `script` (an async function body) in the page, and
+    // returns what it returned.
+    juce::String runInPage (juce::AudioPluginInstance& plugin, const juce::String& script)
+    {
+        const auto out = home.folder.getNonexistentChildFile ("probe", ".txt", false);
+        const ScopedEnv modules ("GTK_MODULES", OSTREL_WEBVIEW_PROBE), body ("OSTREL_PROBE_SCRIPT", script),
+            target ("OSTREL_PROBE_OUT", out.getFullPathName());
+        runWindow (plugin, [&] { return out.existsAsFile(); });
+        return out.loadFileAsString();
+    }
+
     ostrel::test::TempFolder home;
-    juce::String savedHome;
+    const ScopedEnv homeEnv { "HOME", home.folder.getFullPathName() };
+    const ScopedEnv dataHome { "XDG_DATA_HOME", {} }, cacheHome { "XDG_CACHE_HOME", {} };
     ostrel::test::JuceTestEnvironment juce;
     juce::AudioPluginFormatManager formats;
 };
@@ -109,33 +172,22 @@ TEST_P (PageWindow, ThePageStartsAndReceivesTheStartUpEvents)
     plugin->enableAllBuses();
     plugin->prepareToPlay (48000.0, 512);
 
-    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
-    ASSERT_NE (editor, nullptr);
-    EXPECT_EQ (editor->getWidth(), 1180);
-    EXPECT_EQ (editor->getHeight(), 800);
-
-    juce::DocumentWindow window ("Ostrel", juce::Colours::black, 0);
-    window.setContentNonOwned (editor.get(), true);
-    window.setVisible (true);
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        EXPECT_EQ (editor->getWidth(), 1180);
+        EXPECT_EQ (editor->getHeight(), 800);
+    }
 
     // The page memory, once the page has sent it.
     juce::var memory;
-    const auto deadline = juce::Time::getMillisecondCounter() + 40000;
-    while (juce::Time::getMillisecondCounter() < deadline)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
-        if (auto state = pluginState (*plugin))
-        {
-            memory = juce::JSON::parse (state->getStringAttribute ("uiMeta"));
-            if (memory.isObject())
-                break;
-        }
-    }
-
-    window.clearContentComponent();
-    editor.reset();
-    // The web view's helper processes end a moment after the window; let them go before their home does.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    runWindow (*plugin,
+               [&]
+               {
+                   if (auto state = pluginState (*plugin))
+                       memory = juce::JSON::parse (state->getStringAttribute ("uiMeta"));
+                   return memory.isObject();
+               });
 
     ASSERT_TRUE (memory.isObject()) << "the page never sent its memory after \"hello\"";
     for (const auto* key : { "pre", "dirty", "idea", "seen", "base" })
@@ -145,6 +197,37 @@ TEST_P (PageWindow, ThePageStartsAndReceivesTheStartUpEvents)
     EXPECT_TRUE (memory["seen"].isArray());
 
     plugin->releaseResources();
+}
+
+// The page's own storage (here the dismissed first-use tip) is kept in one folder of the product's,
+// so a window opened later, by a new instance with a new web view helper, still has it, and no
+// folder named after a helper is left behind. Each script first waits for the controls to show,
+// which the page allows once it has applied "hello" and "params".
+TEST_P (PageWindow, ThePageKeepsItsStorageWhenTheWindowReopens)
+{
+    ostrel::test::ignoreXErrors();
+    const juce::String shown =
+        "await new Promise((done) => { const check = () => "
+        "document.body.classList.contains('starting') ? setTimeout(check, 50) : done(); check(); });";
+    {
+        auto plugin = load();
+        ASSERT_NE (plugin, nullptr);
+        EXPECT_EQ (runInPage (*plugin, shown + "const before = store.get('ostrel.hint1'); endHint(); "
+                                               "return `${before} ${store.get('ostrel.hint1')}`;"),
+                   "null done");
+    }
+    {
+        auto plugin = load();
+        ASSERT_NE (plugin, nullptr);
+        EXPECT_EQ (runInPage (*plugin, shown + "return `${FM.done} ${store.get('ostrel.hint1')}`;"), "true done")
+            << "the reopened page lost its storage";
+    }
+
+    EXPECT_TRUE (home.folder.getChildFile (".local/share/Tarnwick/Ostrel").isDirectory());
+    for (const auto* xdg : { ".local/share", ".cache" })
+        for (const auto& entry :
+             home.folder.getChildFile (xdg).findChildFiles (juce::File::findFilesAndDirectories, false))
+            EXPECT_FALSE (entry.getFileName().startsWith ("temp_")) << entry.getFullPathName();
 }
 
 std::string bundleName (const ::testing::TestParamInfo<Bundle>& info)

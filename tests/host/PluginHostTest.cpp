@@ -165,6 +165,12 @@ TEST_P (PluginHost, IdentityBusesAndParameters)
         EXPECT_EQ (hostedParam->getName (100), ownParam->getName (100));
         EXPECT_NEAR (hostedParam->getDefaultValue(), hostDefault (*ownParam), 1e-5);
         EXPECT_NEAR (hostedParam->getValue(), hostDefault (*ownParam), 1e-5);
+        // Choices, switches and whole numbers step in the host's editors and automation lanes.
+        EXPECT_EQ (hostedParam->isDiscrete(), ownParam->isDiscrete());
+        if (ownParam->isDiscrete())
+        {
+            EXPECT_EQ (hostedParam->getNumSteps(), ownParam->getNumSteps());
+        }
         auto* withId = dynamic_cast<juce::HostedAudioProcessorParameter*> (hostedParam);
         if (! isVst3() && withId != nullptr)
         {

@@ -2,7 +2,7 @@
 
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { clearSent, emit, openPage, readyPage, sent, useBrowser, versionLine } from './harness.mjs';
+import { HOST_PARAMS, clearSent, emit, openPage, readyPage, sent, useBrowser, versionLine } from './harness.mjs';
 
 useBrowser();
 
@@ -18,6 +18,27 @@ test('with a backend the page sends "ready" once, as its last start-up step, and
     await close();
 });
 
+test('with a backend nothing of the controls shows until the first "hello" and "params" have been applied', async () => {
+    const { page, errors, close } = await openPage();
+    // The regions of the page that show, and the texts of the input-gain knobs that show.
+    const shown = () => page.evaluate(() => ({
+        regions: [...document.body.children].filter((n) => getComputedStyle(n).visibility !== 'hidden').length,
+        inGain: [...document.querySelectorAll('.knob[data-id="inGain"]')]
+            .filter((n) => n.checkVisibility({ visibilityProperty: true })).map((n) => n.querySelector('.kval').textContent),
+    }));
+    assert.deepEqual(await shown(), { regions: 0, inGain: [] });
+    await emit(page, 'hello', { version: '1.0.0', build: '', undo: '', midi: false, skin: 'light', uiMeta: '', lookaheadMs: 5, w: 1180, h: 800 });
+    await page.clock.runFor(500);
+    assert.deepEqual(await shown(), { regions: 0, inGain: [] }, '"hello" alone shows nothing');
+    await emit(page, 'params', { ...HOST_PARAMS, inGain: -6 });
+    const after = await shown();
+    assert.ok(after.regions > 0);
+    assert.deepEqual(after.inGain, ['−6.0 dB'], 'the first value shown is the real one');
+    assert.equal(await page.evaluate(() => document.body.dataset.skin), 'light', 'shown with the skin from "hello"');
+    assert.deepEqual(errors, []);
+    await close();
+});
+
 test('without a backend the page runs the preview: the default sound and a simulated live picture', async () => {
     const { page, errors, close } = await openPage({ backend: false });
     const state = await page.evaluate(() => ({
@@ -29,6 +50,7 @@ test('without a backend the page runs the preview: the default sound and a simul
     assert.equal(state.backend, null);
     assert.equal(state.juce, 'undefined');
     assert.equal(state.count, 208, 'every parameter has a value');
+    assert.equal(await page.evaluate(() => document.body.classList.contains('starting')), false, 'the preview shows at once');
     assert.deepEqual([state.engMode, state.mix, state.dryWet, state.bypass, state.keyAuto, state.v0On], [0, 100, 100, 0, 1, 0]);
     assert.match(state.ver, /^v\d+\.\d+\.\d+ browser preview\nno audio$/);
 

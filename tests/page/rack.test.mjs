@@ -3,7 +3,7 @@
 
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { centre, clearSent, emit, openPage, sent, useBrowser } from './harness.mjs';
+import { centre, clearSent, emit, readyPage, sent, useBrowser } from './harness.mjs';
 import { edits, frame, soundPage, toastText, undoDepth, values } from './views.mjs';
 
 useBrowser();
@@ -226,7 +226,7 @@ test('"+ FX" adds a missing modifier with the focus on it; "↺ Order" restores 
 });
 
 test('the focus and the slim choice are page memory; tiles of modules that are on glow with the input', async () => {
-    const first = await openPage({ storage: { osFocus: 'reverb', 'ostrel.fxslim': '0', 'ostrel.layout': 'classic' } });
+    const first = await readyPage({ storage: { osFocus: 'reverb', 'ostrel.fxslim': '0', 'ostrel.layout': 'classic' } });
     const page = first.page;
     assert.equal(await page.textContent('.rk-slim'), '▴ Slim');
     assert.equal(await page.evaluate(() => document.querySelector('#rkTiles').classList.contains('slim')), false);

@@ -6,7 +6,7 @@ import { readFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { clearSent, emit, fakeBackend, installPausedClock, newContext, openPage, ORIGIN, sent, useBrowser } from './harness.mjs';
+import { HOST_PARAMS, clearSent, emit, fakeBackend, installPausedClock, newContext, openPage, ORIGIN, sent, useBrowser } from './harness.mjs';
 
 useBrowser();
 
@@ -376,6 +376,7 @@ test('cards sit below the logo inside the window and give the focus back when th
 test('on the real page the module starts with "hello" and shows its offer', async () => {
     const { page, errors, close } = await openPage({ updateModule: MODULE });
     await emit(page, 'hello', { version: '1.0.0', build: '2026-01-02 03:04', skin: 'dark' });
+    await emit(page, 'params', HOST_PARAMS);
     assert.deepEqual(await tkwSent(page), ['auto']);
     await clearSent(page);
     assert.equal(await page.evaluate(() => document.querySelector('#tkwLogo').classList.contains('tkw-logo')), true);

@@ -270,6 +270,9 @@ TEST_F (ParameterTable, MatchesTheWrittenTableRowByRow)
             ASSERT_NE (dynamic_cast<juce::AudioParameterInt*> (ranged), nullptr);
             EXPECT_FLOAT_EQ (range.start, args[0].getFloatValue());
             EXPECT_FLOAT_EQ (range.end, args[1].getFloatValue());
+            // Hosts step through the whole numbers.
+            EXPECT_TRUE (ranged->isDiscrete());
+            EXPECT_EQ (ranged->getNumSteps(), args[1].getIntValue() - args[0].getIntValue() + 1);
         }
         else if (kind == "bool")
         {

@@ -36,9 +36,23 @@ function onParams(p) {
     scheduleRack();
 }
 
+// The controls show once the first "hello" and "params" have been applied (or failed to apply).
+const startAwaiting = new Set(['hello', 'params']);
+function startApplied(id) {
+    startAwaiting.delete(id);
+    if (startAwaiting.size === 0) document.body.classList.remove('starting');
+}
+
 function registerListeners() {
-    on('hello', onHello);
-    on('params', onParams);
+    for (const [id, fn] of [['hello', onHello], ['params', onParams]]) {
+        on(id, (payload) => {
+            try {
+                fn(payload);
+            } finally {
+                startApplied(id);
+            }
+        });
+    }
     on('meters', onMeters);
     on('presetList', onPresetList);
     on('presetData', onPresetData);

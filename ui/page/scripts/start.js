@@ -35,7 +35,10 @@ function start() {
     startDrawLoop();
     // Ready for the editor, or the preview in a plain browser.
     if (B) send('ready');
-    else demo();
+    else {
+        document.body.classList.remove('starting');
+        demo();
+    }
     installSelectMenus();
 }
 
