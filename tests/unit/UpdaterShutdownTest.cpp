@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <optional>
@@ -35,8 +36,16 @@ TEST (UpdateThreads, NamesFitLinuxThreadNames)
 {
     ostrel::test::JuceTestEnvironment juce;
     ASSERT_TRUE (ostrel::test::waitForStateQueue());
+    // A thread names itself once it runs, so the names are awaited rather than read once.
+    const std::initializer_list<const char*> wanted { "Tarnwick update", "Tarnwick state", "Tarnwick cancel" };
+    const auto allNamed = [&]
+    {
+        const auto names = threadNames();
+        return std::all_of (wanted.begin(), wanted.end(), [&] (const char* n) { return names.contains (n); });
+    };
+    pumpUntil (allNamed);
     const auto names = threadNames();
-    for (const auto* name : { "Tarnwick update", "Tarnwick state", "Tarnwick cancel" })
+    for (const auto* name : wanted)
         EXPECT_TRUE (names.contains (name)) << name << " in " << names.joinIntoString (", ").toStdString();
 }
 
