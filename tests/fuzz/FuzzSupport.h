@@ -1,12 +1,15 @@
 #pragma once
 
-// What every fuzzer shares: JUCE running once for the whole process, and a user Music folder of
-// its own so that restored lane samples and saved presets land in a temporary place.
+// What every fuzzer shares: JUCE running for the whole process, and a user Music folder of its own
+// so that restored lane samples and saved presets land in a temporary place. It is never torn down
+// (libFuzzer ends the process with exit, after JUCE's own statics are gone); the folder is removed
+// at exit.
 #include "plugin/PluginProcessor.h"
 
 #include <juce_events/juce_events.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace ostrel::fuzz
 {
@@ -18,8 +21,6 @@ struct FuzzEnvironment
         OstrelProcessor::musicRootForTests = root;
     }
 
-    ~FuzzEnvironment() { root.deleteRecursively(); }
-
     juce::ScopedJuceInitialiser_GUI juceInit;
     juce::File root = juce::File::getSpecialLocation (juce::File::tempDirectory)
                           .getChildFile ("ostrel-fuzz-" + juce::Uuid().toString());
@@ -27,8 +28,13 @@ struct FuzzEnvironment
 
 inline FuzzEnvironment& environment()
 {
-    static FuzzEnvironment env;
-    return env;
+    static auto* env = []
+    {
+        auto* created = new FuzzEnvironment();
+        std::atexit ([] { environment().root.deleteRecursively(); });
+        return created;
+    }();
+    return *env;
 }
 } // namespace ostrel::fuzz
 

@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
         return 0;
 
     ostrel::fuzz::environment();
-    static OstrelProcessor processor (Deliverable::midi);
-    static ostrel::PageChannel channel (processor, quietHost());
+    static auto& processor = *new OstrelProcessor (Deliverable::midi);
+    static auto& channel = *new ostrel::PageChannel (processor, quietHost());
 
     const auto& ids = ostrel::PageChannel::pageEventIds();
     const auto& id = ids.getReference (data[0] % ids.size());
