@@ -124,6 +124,8 @@ TEST_F (StateContainer, AcceptedBlockVariants)
         { "lower-case root tag", containerFor (text.replace ("<OSTREL", "<ostrel").replace ("</OSTREL>", "</ostrel>")) },
         { "length beyond the block (cut to the block)", overlong },
         { "nesting within the limit", containerFor (text.replace ("</OSTREL>", "<x><y><z/></y></x></OSTREL>")) },
+        // JUCE's parser once looped for ever on text after a processing instruction.
+        { "a processing instruction before text", containerFor (text.replace ("</OSTREL>", "<?pi x?>text</OSTREL>")) },
         { "length counting the terminating zero", [&]
           {
               auto block = valid;
