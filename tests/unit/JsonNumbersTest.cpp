@@ -1,8 +1,10 @@
-// JUCE's JSON parser reads numbers of any length without overflowing (found by the feed fuzzer:
-// the signed 64-bit accumulator overflowed, which is undefined behaviour).
+// JUCE reads numbers of any length without overflowing (found by the feed fuzzer: the signed
+// accumulators of JSON integers and of decimal exponents overflowed, which is undefined behaviour).
 #include <juce_core/juce_core.h>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace
 {
@@ -21,6 +23,8 @@ TEST (JsonNumbers, LongDigitRunsBecomeDoublesAndBadStartsAreRefused)
         { "[42]", true, 42.0 },
         { "[-!99999999999999999999]", false, 0.0 },
         { "[-]", false, 0.0 },
+        { "[1e5555555555]", true, std::numeric_limits<double>::infinity() },
+        { "[1e-5555555555]", true, 0.0 },
     };
     for (const auto& c : cases)
     {
@@ -32,5 +36,11 @@ TEST (JsonNumbers, LongDigitRunsBecomeDoublesAndBadStartsAreRefused)
             EXPECT_DOUBLE_EQ (static_cast<double> (result[0]), c.value) << c.text;
         }
     }
+}
+TEST (JsonNumbers, TextExponentsOfAnyLength)
+{
+    EXPECT_EQ (juce::String ("2e99999999999999").getDoubleValue(), std::numeric_limits<double>::infinity());
+    EXPECT_EQ (juce::String ("2e-99999999999999").getDoubleValue(), 0.0);
+    EXPECT_DOUBLE_EQ (juce::String ("2.5e3").getDoubleValue(), 2500.0);
 }
 } // namespace
