@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
         return 0;
 
     ostrel::fuzz::environment();
-    static auto& processor = *new OstrelProcessor (Deliverable::midi);
+    static auto& processor = *new OstrelProcessor (Deliverable::midi); // never torn down: see FuzzSupport.h
     static auto& channel = *new ostrel::PageChannel (processor, quietHost());
 
     const auto& ids = ostrel::PageChannel::pageEventIds();

@@ -5,7 +5,7 @@
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
     ostrel::fuzz::environment();
-    static auto& processor = *new OstrelProcessor (Deliverable::midi);
+    static auto& processor = *new OstrelProcessor (Deliverable::midi); // never torn down: see FuzzSupport.h
 
     juce::MemoryBlock block;
     {
