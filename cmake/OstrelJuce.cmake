@@ -40,7 +40,10 @@ target_link_libraries(ostrel_juce_config INTERFACE PkgConfig::OSTREL_CODECS)
 # The warning flags JUCE recommends, as errors, for the project's own code only.
 add_library(ostrel_warnings INTERFACE)
 target_link_libraries(ostrel_warnings INTERFACE juce::juce_recommended_warning_flags)
-target_compile_options(ostrel_warnings INTERFACE -Werror)
+# The sanitizer build uses clang, whose warning set differs: there they stay warnings.
+if(NOT OSTREL_SANITIZE)
+    target_compile_options(ostrel_warnings INTERFACE -Werror)
+endif()
 
 # Compiles the JUCE modules into `target` with the shared settings.
 function(ostrel_compile_juce_into target)

@@ -65,6 +65,14 @@ juce::String chainOrderText (const ChainOrder& order)
 
 std::optional<ChainOrder> parseChainOrderText (const juce::String& text)
 {
+    // Counted before splitting: a text of millions of commas would become as many strings.
+    int commas = 0;
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        if (*p == ',' && ++commas >= chainSlotCount)
+            return std::nullopt;
+    if (commas != chainSlotCount - 1)
+        return std::nullopt;
+
     const auto tokens = juce::StringArray::fromTokens (text, ",", "");
     if (tokens.size() != chainSlotCount)
         return std::nullopt;

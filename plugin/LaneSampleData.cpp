@@ -72,7 +72,7 @@ std::optional<LaneSampleData> readLaneSample (juce::AudioFormatReader& reader)
     return data;
 }
 
-juce::String encodeLaneSampleFlac (const LaneSampleData& data)
+juce::MemoryBlock laneSampleFlac (const LaneSampleData& data)
 {
     juce::MemoryBlock flacBytes;
     {
@@ -88,7 +88,13 @@ juce::String encodeLaneSampleFlac (const LaneSampleData& data)
         if (! writer->writeFromFloatArrays (&channel, 1, static_cast<int> (data.samples.size())))
             return {};
     }
-    return flacBytes.toBase64Encoding();
+    return flacBytes;
+}
+
+juce::String encodeLaneSampleFlac (const LaneSampleData& data)
+{
+    const auto flacBytes = laneSampleFlac (data);
+    return flacBytes.isEmpty() ? juce::String() : flacBytes.toBase64Encoding();
 }
 
 std::optional<juce::MemoryBlock> decodeBoundedBase64 (const juce::String& text, juce::int64 maxBytes)

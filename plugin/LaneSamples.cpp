@@ -3,6 +3,7 @@
 #include "plugin/LaneSampleData.h"
 #include "plugin/PluginProcessor.h"
 #include "plugin/SampleFiles.h"
+#include "ui/SafeFiles.h"
 
 namespace
 {
@@ -34,39 +35,26 @@ bool OstrelProcessor::loadLaneFile (int lane, const juce::File& file, const juce
     if (! isLane (lane) || ! ostrel::isUsableSampleFile (file))
         return false;
 
-    // The chosen file must be readable before anything is copied.
-    std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
-    if (reader == nullptr)
+    std::optional<ostrel::LaneSampleData> data;
+    if (std::unique_ptr<juce::AudioFormatReader> reader { formatManager.createReaderFor (file) })
+        data = ostrel::readLaneSample (*reader);
+    if (! data.has_value())
         return false;
 
+    // The copy in the Samples folder is what the lane uses (its first four seconds, mono, as FLAC),
+    // never the whole file the user or a project named. Loading the same file again finds it.
     const juce::ScopedLock lock (stateLock);
+    const auto flac = ostrel::laneSampleFlac (*data);
     const auto samples = userFolder ("Samples");
     auto copy = file;
-    bool madeCopy = false;
+    if (! file.isAChildOf (samples) && ! flac.isEmpty())
+        if (const auto place = ostrel::files::placeWithoutReplacing (
+                samples.getChildFile (file.getFileNameWithoutExtension() + ".flac"), flac))
+            if (place->holdsData || ostrel::files::writeReplacing (place->file, flac))
+                copy = place->file;
 
-    if (! file.isAChildOf (samples))
-        if (const auto placed = ostrel::copySampleIntoFolder (file, samples))
-        {
-            if (std::unique_ptr<juce::AudioFormatReader> copyReader { formatManager.createReaderFor (placed->file) })
-            {
-                reader = std::move (copyReader);
-                copy = placed->file;
-                madeCopy = placed->created;
-            }
-            else if (placed->created)
-            {
-                placed->file.deleteFile();
-            }
-        }
-
-    if (! installLaneSample (lane, *reader, true, name))
-    {
-        reader.reset();
-        if (madeCopy)
-            copy.deleteFile();
-        return false;
-    }
-
+    // A sample the FLAC writer cannot take leaves no embed rather than the previous one.
+    installLaneData (lane, std::move (*data), flac.isEmpty() ? juce::String() : flac.toBase64Encoding(), name);
     setStateProperty (laneKey ("sample", lane), copy.getFullPathName());
     setStateProperty (laneKey ("sampleOrig", lane), origPath);
     return true;
@@ -82,21 +70,26 @@ bool OstrelProcessor::installLaneSample (int lane, juce::AudioFormatReader& read
     if (! data.has_value())
         return false;
 
+    const auto embedded = store ? std::optional<juce::String> (ostrel::encodeLaneSampleFlac (*data)) : std::nullopt;
+    installLaneData (lane, std::move (*data), embedded, name);
+    return true;
+}
+
+void OstrelProcessor::installLaneData (int lane, ostrel::LaneSampleData data,
+                                       const std::optional<juce::String>& embedded, const juce::String& name)
+{
     const juce::ScopedLock lock (stateLock);
-    if (store)
+    if (embedded.has_value())
     {
-        // A sample the FLAC writer cannot take leaves no embed rather than the previous one.
-        const auto embedded = ostrel::encodeLaneSampleFlac (*data);
-        if (embedded.isNotEmpty())
-            setStateProperty (laneKey ("sampleData", lane), embedded);
+        if (embedded->isNotEmpty())
+            setStateProperty (laneKey ("sampleData", lane), *embedded);
         else
             removeStateProperty (laneKey ("sampleData", lane));
     }
     setStateProperty (laneKey ("sampleName", lane), name);
 
-    sendLaneSampleToEngine (lane, std::move (data->samples), data->sampleRate);
+    sendLaneSampleToEngine (lane, std::move (data.samples), data.sampleRate);
     laneMissing[(size_t) lane].store (false);
-    return true;
 }
 
 void OstrelProcessor::clearLaneSample (int lane)
@@ -146,10 +139,12 @@ void OstrelProcessor::restoreLaneSample (int lane)
         return;
     }
 
-    // Embedded data first: the project then opens on a machine without the files.
+    // Embedded data first: the project then opens on a machine without the files. Data that cannot
+    // be used is dropped, so that saving does not carry it on.
     if (auto reader = ostrel::readEmbeddedLaneSample (stateProperty (dataKey).toString()))
         if (installLaneSample (lane, *reader, false, storedName.isNotEmpty() ? storedName : storedFileName (path)))
             return;
+    removeStateProperty (dataKey);
 
     // Then the copy, the chosen file, and a file of that name in the user's Samples folder.
     const auto name = storedFileName (path.isNotEmpty() ? path : orig);

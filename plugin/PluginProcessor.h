@@ -8,6 +8,7 @@
 #include "dsp/SpaceFX.h"
 #include "dsp/VocalFX.h"
 #include "plugin/ChainOrder.h"
+#include "plugin/LaneSampleData.h"
 #include "plugin/EffectParamSources.h"
 #include "plugin/EngineParamSources.h"
 #include "plugin/PathParameters.h"
@@ -252,11 +253,16 @@ public:
     static constexpr int stateVersion = 2;
 
 private:
+    void swapSections (std::vector<Section>); // the old list is freed outside the lock
     void restoreChainOrder();
     void restoreParts();
     void restoreLaneSamples();
     void restoreLaneSample (int lane);
     bool loadLaneFile (int lane, const juce::File&, const juce::String& origPath, const juce::String& name);
+    // Hands the lane's samples to the engine and names the lane; `embedded` (FLAC in Base64) replaces
+    // the stored embed when given, an empty one removes it.
+    void installLaneData (int lane, ostrel::LaneSampleData, const std::optional<juce::String>& embedded,
+                          const juce::String& name);
     void clearLaneSample (int lane);
     void sendLaneSampleToEngine (int lane, std::vector<float> samples, double sampleRate);
     void switchSongPart();

@@ -47,17 +47,25 @@ float narrowToFloat (double value) noexcept
     return static_cast<float> (juce::jlimit (-largest, largest, value));
 }
 
-std::vector<Section> sectionsFromVar (const juce::var& v)
+struct SongMapRead
 {
     std::vector<Section> list;
+    int itemsRead = 0; // items of v["list"] up to the last one kept or skipped
+};
+
+SongMapRead sectionsFromVar (const juce::var& v)
+{
+    SongMapRead read;
+    auto& list = read.list;
     const auto* items = v["list"].getArray();
     if (items == nullptr)
-        return list;
+        return read;
 
     for (const auto& item : *items)
     {
         if ((int) list.size() >= ostrel::maxSongSections)
             break;
+        ++read.itemsRead;
 
         Section section;
         section.start = static_cast<double> (item["start"]);
@@ -76,26 +84,57 @@ std::vector<Section> sectionsFromVar (const juce::var& v)
 
         list.push_back (std::move (section));
     }
-    return list;
+    return read;
+}
+
+// The map as received, without the items past the last section kept: those are never used, and
+// the stored text stays within what a map of maxSongSections sections takes.
+juce::var withoutUnusedItems (const juce::var& v, int itemsRead)
+{
+    const auto* items = v["list"].getArray();
+    const auto* object = v.getDynamicObject();
+    if (items == nullptr || object == nullptr || items->size() <= itemsRead)
+        return v;
+
+    juce::Array<juce::var> kept;
+    for (int i = 0; i < itemsRead; ++i)
+        kept.add (items->getReference (i));
+
+    auto* copy = new juce::DynamicObject();
+    for (const auto& [name, value] : object->getProperties())
+        copy->setProperty (name, value);
+    copy->setProperty ("list", kept);
+    return juce::var (copy);
 }
 } // namespace
 
 void OstrelProcessor::setSectionsFromVar (const juce::var& v)
 {
-    auto replacement = sectionsFromVar (v);
+    auto read = sectionsFromVar (v);
+    swapSections (std::move (read.list));
+    setStateProperty ("sections", ostrel::oneLineJson (withoutUnusedItems (v, read.itemsRead)));
+}
+
+void OstrelProcessor::swapSections (std::vector<Section> replacement)
+{
     {
         const juce::SpinLock::ScopedLockType lock (sectionsLock);
         sections.swap (replacement);
     }
     replacement.clear(); // the old list, freed outside the lock
-    setStateProperty ("sections", ostrel::oneLineJson (v));
 }
 
 void OstrelProcessor::loadSectionsFromState()
 {
-    const auto text = stateProperty ("sections").toString();
-    if (text.isNotEmpty())
-        setSectionsFromVar (ostrel::parseStateJson (text));
+    // A state without a usable map has none: the previous project's map must not stay active.
+    const auto map = ostrel::parseStateJson (stateProperty ("sections").toString());
+    if (map.isVoid())
+    {
+        swapSections ({});
+        removeStateProperty ("sections");
+        return;
+    }
+    setSectionsFromVar (map);
 }
 
 int OstrelProcessor::findSection (double position) const noexcept

@@ -45,4 +45,6 @@ private:
 
 // The song map keeps at most this many sections; later items are dropped.
 inline constexpr int maxSongSections = 256;
+// The song map's JSON text is kept up to this size (the page's map of 256 sections stays far below).
+inline constexpr size_t maxSongMapTextBytes = 256 * 1024;
 } // namespace ostrel

@@ -1,5 +1,7 @@
 #include "plugin/StateContainer.h"
 
+#include "update/StrictText.h"
+
 #include <cstring>
 #include <optional>
 
@@ -32,9 +34,10 @@ bool skipPast (Cursor& p, const char* terminator) noexcept
     return false;
 }
 
-// Moves past the '>' closing a tag, skipping quoted attribute values; returns whether the tag
-// closed itself ("/>"), or nothing when the text ends first.
-std::optional<bool> skipTag (Cursor& p) noexcept
+// Moves past the '>' closing a tag, skipping quoted attribute values and counting the attributes
+// ('=' outside quotes); returns whether the tag closed itself ("/>"), or nothing when the text ends
+// first.
+std::optional<bool> skipTag (Cursor& p, int& attributes) noexcept
 {
     juce::juce_wchar quote = 0, previous = 0;
     for (; ! p.isEmpty(); ++p)
@@ -49,6 +52,10 @@ std::optional<bool> skipTag (Cursor& p) noexcept
         {
             quote = c;
         }
+        else if (c == '=')
+        {
+            ++attributes;
+        }
         else if (c == '>')
         {
             ++p;
@@ -60,9 +67,9 @@ std::optional<bool> skipTag (Cursor& p) noexcept
 }
 } // namespace
 
-bool xmlNestingWithin (const juce::String& text, int limit) noexcept
+bool xmlShapeWithin (const juce::String& text, XmlLimits limits) noexcept
 {
-    int depth = 0;
+    int depth = 0, elements = 0, attributes = 0;
     for (auto p = text.getCharPointer(); ! p.isEmpty();)
     {
         if (*p != '<')
@@ -81,24 +88,30 @@ bool xmlNestingWithin (const juce::String& text, int limit) noexcept
             if (! skipPast (p, "]]>"))
                 return true;
         }
-        else if (startsWith (p, "<!") || startsWith (p, "<?"))
+        else if (startsWith (p, "<!"))
         {
-            if (! skipPast (p, ">")) // declarations and processing instructions open no element
+            return false; // a document type or entity declaration
+        }
+        else if (startsWith (p, "<?"))
+        {
+            if (! skipPast (p, ">")) // processing instructions open no element
                 return true;
         }
         else if (startsWith (p, "</"))
         {
             --depth;
-            if (! skipTag (p).has_value())
+            if (! skipTag (p, attributes).has_value())
                 return true;
         }
         else
         {
             ++p;
-            const auto selfClosing = skipTag (p);
+            const auto selfClosing = skipTag (p, attributes);
+            if (++elements > limits.elements || attributes > limits.attributes)
+                return false;
             if (! selfClosing.has_value())
-                return depth < limit;
-            if (! *selfClosing && ++depth > limit)
+                return depth < limits.depth;
+            if (! *selfClosing && ++depth > limits.depth)
                 return false;
         }
     }
@@ -107,7 +120,7 @@ bool xmlNestingWithin (const juce::String& text, int limit) noexcept
 
 std::unique_ptr<juce::XmlElement> readStateContainer (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= headerBytes
+    if (data == nullptr || sizeInBytes <= headerBytes || sizeInBytes - headerBytes > maxStateBytes + 1
         || juce::ByteOrder::littleEndianInt (data) != containerMagic)
         return nullptr;
 
@@ -115,11 +128,20 @@ std::unique_ptr<juce::XmlElement> readStateContainer (const void* data, int size
     if (storedLength <= 0)
         return nullptr;
 
-    const auto text = juce::String::fromUTF8 (static_cast<const char*> (data) + headerBytes,
-                                              juce::jmin (sizeInBytes - headerBytes, storedLength));
-    if (! xmlNestingWithin (text, maxStateXmlDepth))
+    // JUCE's own reader ends the text at its first zero byte; a host may have stored the length with
+    // the terminating zero included.
+    const auto* bytes = static_cast<const char*> (data) + headerBytes;
+    auto length = static_cast<size_t> (juce::jmin (sizeInBytes - headerBytes, storedLength));
+    if (const auto* zero = static_cast<const char*> (std::memchr (bytes, 0, length)))
+        length = static_cast<size_t> (zero - bytes);
+    if (length == 0 || length > static_cast<size_t> (maxStateBytes))
         return nullptr;
 
-    return juce::parseXML (text);
+    // JUCE decodes malformed UTF-8 past the end of its buffers: the text is checked first.
+    const auto text = tarnwick::textFromUtf8 (bytes, length);
+    if (! text.has_value() || ! xmlShapeWithin (*text, stateXmlLimits))
+        return nullptr;
+
+    return juce::parseXML (*text);
 }
 } // namespace ostrel

@@ -3,21 +3,11 @@
 #include "plugin/StateContainer.h"
 #include "plugin/StateJson.h"
 #include "plugin/StateMigration.h"
-
-#include <cmath>
+#include "plugin/StateProperties.h"
 
 namespace
 {
-const juce::Identifier stateType { "OSTREL" };
-
-// A stored parameter value that reads as NaN or infinity would reach the audio path through the
-// parameter; without one the parameter takes its default.
-void dropNonFiniteValues (juce::XmlElement& storedRoot)
-{
-    for (auto* child : storedRoot.getChildIterator())
-        if (child->hasAttribute ("value") && ! std::isfinite (child->getDoubleAttribute ("value")))
-            child->removeAttribute ("value");
-}
+const juce::Identifier stateType{"OSTREL"};
 } // namespace
 
 juce::var OstrelProcessor::stateProperty (const juce::Identifier& name) const
@@ -57,11 +47,13 @@ void OstrelProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     const juce::ScopedLock lock (stateLock);
     const auto absentIds = ostrel::absentMigratedIds (*xml);
-    dropNonFiniteValues (*xml);
+    const auto kept = ostrel::keptState (*xml, [this] (const juce::String& id)
+                                         { return valueTreeState.getParameter (id) != nullptr; });
+    xml.reset();
 
     // The tree keeps the processor's own type whatever the case of the stored tag.
     juce::ValueTree restored (stateType);
-    restored.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*xml), nullptr);
+    restored.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*kept), nullptr);
     valueTreeState.replaceState (restored);
 
     ostrel::migrateAbsentParameters (valueTreeState, absentIds);

@@ -13,7 +13,4 @@ juce::var parseStateJson (const juce::String&);
 
 // One-line JSON text, as the state properties keep it.
 juce::String oneLineJson (const juce::var&);
-
-// True when brackets and braces outside strings nest no deeper than `limit`.
-bool jsonNestingWithin (const juce::String&, int limit) noexcept;
 } // namespace ostrel

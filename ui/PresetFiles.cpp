@@ -2,6 +2,7 @@
 
 #include "plugin/FileNames.h"
 #include "ui/SafeFiles.h"
+#include "update/StrictText.h"
 
 #include <algorithm>
 
@@ -57,8 +58,10 @@ std::optional<PresetFiles::Preset> PresetFiles::load (const juce::String& name) 
     if (! file.has_value() || ! file->existsAsFile())
         return std::nullopt;
 
-    const auto data = file->getSize() <= maxBytes ? juce::JSON::parse (file->loadFileAsString()) : juce::var();
-    return Preset { file->getFileNameWithoutExtension(), data };
+    // A file that is too large, not strict UTF-8 or nested too deeply reads as no data.
+    const auto text = tarnwick::readTextFile (*file, maxBytes);
+    const auto data = text.has_value() ? tarnwick::parseJsonWithin (*text, maxJsonDepth) : juce::var();
+    return Preset{file->getFileNameWithoutExtension(), data};
 }
 
 void PresetFiles::remove (const juce::String& name) const

@@ -14,6 +14,8 @@ public:
     static constexpr const char* extension = ".ostrel";
     // Largest preset text written or read; a page snapshot is a few kilobytes.
     static constexpr juce::int64 maxBytes = 1 << 20;
+    // A snapshot nests a few levels; deeper text would exhaust the stack of the recursive parser.
+    static constexpr int maxJsonDepth = 32;
 
     explicit PresetFiles (juce::File folder);
 
@@ -38,7 +40,7 @@ public:
     struct Preset
     {
         juce::String name;
-        juce::var data; // void when the file is not valid JSON or too big
+        juce::var data; // void when the file is too big, not strict UTF-8, nested too deeply or not JSON
     };
     // The preset of that name when its file exists.
     std::optional<Preset> load (const juce::String& name) const;

@@ -136,6 +136,30 @@ TEST (LaneSampleData, EmbedsAsSixteenBitMonoFlac)
     EXPECT_TRUE (ostrel::encodeLaneSampleFlac (data).isEmpty());
 }
 
+// The embed cap is what the plug-in itself writes at most: four seconds of full-scale noise (which
+// FLAC stores verbatim) at the highest rate its writer takes.
+TEST (LaneSampleData, EmbedCapHoldsTheLargestSampleThePlugInWrites)
+{
+    ostrel::LaneSampleData data;
+    juce::Random random (7);
+    const auto noiseAt = [&] (double rate)
+    {
+        data.sampleRate = rate;
+        data.samples.resize ((size_t) (rate * ostrel::laneSampleSeconds));
+        for (auto& s : data.samples)
+            s = 0.9f * (2.0f * random.nextFloat() - 1.0f);
+        return ostrel::laneSampleFlac (data);
+    };
+
+    constexpr double highestFlacRate = 655350.0;
+    const auto largest = noiseAt (highestFlacRate);
+    ASSERT_FALSE (largest.isEmpty());
+    EXPECT_TRUE (noiseAt (highestFlacRate + 1.0).isEmpty());
+    EXPECT_LE ((juce::int64) largest.getSize(), ostrel::maxEmbeddedSampleBytes);
+    EXPECT_GT ((juce::int64) largest.getSize(), ostrel::maxEmbeddedSampleBytes * 9 / 10); // not a loose bound
+    EXPECT_LE (largest.toBase64Encoding().length(), ostrel::maxEmbeddedSampleChars);
+}
+
 TEST (LaneSampleData, Base64CountIsCheckedBeforeDecoding)
 {
     const struct

@@ -48,8 +48,12 @@ TEST_F (LaneSamples, LoadingCopiesIntoTheSamplesFolderAndEmbeds)
     const auto chosen = writeTone (music.outside ("voice.wav"));
     ASSERT_TRUE (p.loadLaneSample (2, chosen));
 
-    const auto copy = music.samples().getChildFile ("voice.wav");
-    EXPECT_TRUE (copy.hasIdenticalContentTo (chosen));
+    // The copy is what the lane uses, as FLAC: the same bytes the state embeds.
+    const auto copy = music.samples().getChildFile ("voice.flac");
+    juce::MemoryBlock copied, embeddedBytes;
+    ASSERT_TRUE (copy.loadFileAsData (copied));
+    ASSERT_TRUE (embeddedBytes.fromBase64Encoding (property ("sampleData", 2)));
+    EXPECT_EQ (copied, embeddedBytes);
     EXPECT_EQ (property ("sample", 2), copy.getFullPathName());
     EXPECT_EQ (property ("sampleOrig", 2), chosen.getFullPathName());
     EXPECT_EQ (property ("sampleName", 2), "voice.wav");
@@ -64,7 +68,7 @@ TEST_F (LaneSamples, LoadingCopiesIntoTheSamplesFolderAndEmbeds)
 
     const auto other = writeTone (music.outside ("other/voice.wav"), 0.3f, 2000);
     ASSERT_TRUE (p.loadLaneSample (0, other));
-    EXPECT_EQ (property ("sample", 0), music.samples().getChildFile ("voice (2).wav").getFullPathName());
+    EXPECT_EQ (property ("sample", 0), music.samples().getChildFile ("voice (2).flac").getFullPathName());
     EXPECT_EQ (property ("sampleName", 0), "voice.wav");
     ASSERT_TRUE (p.loadLaneSample (1, other));
     EXPECT_EQ (filesInSamples(), 2);
@@ -77,10 +81,19 @@ TEST_F (LaneSamples, LoadingCopiesIntoTheSamplesFolderAndEmbeds)
 
 TEST_F (LaneSamples, CutToFourSecondsAndNormalised)
 {
-    ASSERT_TRUE (p.loadLaneSample (0, writeTone (music.outside ("long.wav"), 0.5f, 480000)));
+    ASSERT_TRUE (p.loadLaneSample (0, writeWav (music.outside ("long.wav"), 48000.0, 2, 480000,
+                                                [] (int, int i) { return 0.5f * std::sin (0.05f * (float) i); })));
     const auto samples = embedded (0);
     EXPECT_EQ (samples.size(), 192000u);
     EXPECT_NEAR (peakOf (samples), 0.9f, 1.0e-3f);
+
+    // Only what the lane uses is copied: four seconds, mono, not the ten stereo seconds chosen.
+    juce::FlacAudioFormat flac;
+    std::unique_ptr<juce::AudioFormatReader> copy (flac.createReaderFor (
+        new juce::FileInputStream (juce::File (property ("sample", 0))), true));
+    ASSERT_NE (copy, nullptr);
+    EXPECT_EQ (copy->lengthInSamples, 192000);
+    EXPECT_EQ (copy->numChannels, 1u);
 
     ASSERT_TRUE (p.loadLaneSample (1, writeWav (music.outside ("silence.wav"), 48000.0, 2, 1000, [] (int, int) { return 0.0f; })));
     EXPECT_EQ (peakOf (embedded (1)), 0.0f);
@@ -132,15 +145,15 @@ TEST_F (LaneSamples, RefusedFilesChangeNothingAndLeaveNoCopy)
 
 TEST_F (LaneSamples, EveryNumberedNameTakenUsesTheChosenFileWithoutOverwriting)
 {
-    writeTone (music.samples().getChildFile ("take.wav"), 0.1f);
+    writeTone (music.samples().getChildFile ("take.flac"), 0.1f);
     for (int k = 2; k <= 999; ++k)
-        music.samples().getChildFile ("take (" + juce::String (k) + ").wav").replaceWithText (juce::String (k));
+        music.samples().getChildFile ("take (" + juce::String (k) + ").flac").replaceWithText (juce::String (k));
 
     const auto chosen = writeTone (music.outside ("take.wav"), 0.7f);
     ASSERT_TRUE (p.loadLaneSample (0, chosen));
     EXPECT_EQ (property ("sample", 0), chosen.getFullPathName());
     EXPECT_EQ (filesInSamples(), 999);
-    EXPECT_EQ (music.samples().getChildFile ("take (999).wav").loadFileAsString(), "999");
+    EXPECT_EQ (music.samples().getChildFile ("take (999).flac").loadFileAsString(), "999");
 }
 
 TEST_F (LaneSamples, ASampleFlacCannotTakeDropsTheOldEmbed)
@@ -175,8 +188,8 @@ TEST_F (LaneSamples, RestoreFallsBackThroughTheFiles)
     const auto chosen = writeTone (music.outside ("voice.wav"));
     const auto other = writeTone (music.outside ("other/voice.wav"), 0.2f);
     ASSERT_TRUE (p.loadLaneSample (0, chosen));
-    ASSERT_TRUE (p.loadLaneSample (0, other)); // its copy is "voice (2).wav"
-    const auto copy = music.samples().getChildFile ("voice (2).wav");
+    ASSERT_TRUE (p.loadLaneSample (0, other)); // its copy is "voice (2).flac"
+    const auto copy = music.samples().getChildFile ("voice (2).flac");
     const auto withoutData = [] (juce::XmlElement& xml) { xml.removeAttribute ("sampleData0"); };
 
     {
@@ -206,7 +219,7 @@ TEST_F (LaneSamples, RestoreFallsBackThroughTheFiles)
         moveProject (q, [&] (juce::XmlElement& xml)
         {
             withoutData (xml);
-            xml.setAttribute ("sample0", "/nowhere/voice (2).wav");
+            xml.setAttribute ("sample0", "/nowhere/voice (2).flac");
             xml.setAttribute ("sampleOrig0", "/nowhere/else.wav");
         });
         EXPECT_FALSE (q.laneMissing[0].load());

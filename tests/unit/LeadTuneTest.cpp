@@ -315,8 +315,10 @@ TEST (TuneStage, FixedLatencyDelaysTheLeadByExactlyTheShifterLatency)
     for (size_t start = 0; start < x.size(); start += LeadFxHarness::block)
     {
         lead.params.fixedLat = start < 12000;
-        auto right = std::vector<float> (y.begin() + (long) start, y.begin() + (long) start + LeadFxHarness::block);
-        lead.chunk (y.data() + start, right.data(), nullptr, LeadFxHarness::block);
+        // The last chunk is shorter: 24000 is not a whole number of blocks.
+        const auto length = std::min<size_t> (LeadFxHarness::block, x.size() - start);
+        auto right = std::vector<float> (y.begin() + (long) start, y.begin() + (long) (start + length));
+        lead.chunk (y.data() + start, right.data(), nullptr, (int) length);
     }
     for (size_t i = 12288 + 720; i < x.size(); ++i)
         ASSERT_EQ (y[i], x[i]) << i;

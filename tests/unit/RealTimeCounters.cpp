@@ -1,6 +1,12 @@
 // Replaces the C allocation functions and wraps lock, wait, sleep and I/O entry points of the C
 // library for the whole test program, counting the calls a watched thread makes (see RealTimeCounters.h).
+// Under AddressSanitizer, which owns the heap, allocations are counted through its hooks instead.
 #include "tests/support/RealTimeCounters.h"
+#include "tests/support/Sanitizers.h"
+
+#if OSTREL_UNDER_ASAN
+#include <sanitizer/allocator_interface.h>
+#endif
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -15,6 +21,7 @@
 #include <cstddef>
 #include <cstring>
 
+#if ! OSTREL_UNDER_ASAN
 extern "C"
 {
     void* __libc_malloc (size_t) noexcept;
@@ -23,6 +30,7 @@ extern "C"
     void* __libc_memalign (size_t, size_t) noexcept;
     void __libc_free (void*) noexcept;
 }
+#endif
 
 namespace
 {
@@ -91,8 +99,27 @@ RealTimeCounts RealTimeWatch::counts() const noexcept
 }
 } // namespace ostrel::test
 
+#if OSTREL_UNDER_ASAN
+namespace
+{
+void onAllocation (const volatile void*, size_t) noexcept
+{
+    countAllocation();
+}
+
+void onFree (const volatile void* block) noexcept
+{
+    if (block != nullptr && current.watching)
+        ++current.counts.frees;
+}
+
+[[maybe_unused]] const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks (onAllocation, onFree);
+} // namespace
+#endif
+
 extern "C"
 {
+#if ! OSTREL_UNDER_ASAN
     void* malloc (size_t size) noexcept
     {
         countAllocation();
@@ -138,6 +165,7 @@ extern "C"
             ++current.counts.frees;
         __libc_free (block);
     }
+#endif
 
     int pthread_mutex_lock (pthread_mutex_t* mutex) noexcept
     {

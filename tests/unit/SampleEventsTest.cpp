@@ -54,7 +54,7 @@ TEST_F (SampleEvents, LoadOpensAChooserInTheSamplesFolder)
     EXPECT_EQ (page.ids(), juce::StringArray ({ "samples" }));
     EXPECT_EQ (laneName (1), "Choir.wav");
     EXPECT_EQ (ostrel::test::keysOf (page.last ("samples")), juce::StringArray ({ "names", "missing" }));
-    EXPECT_TRUE (music.samples().getChildFile ("Choir.wav").existsAsFile());
+    EXPECT_TRUE (music.samples().getChildFile ("Choir.flac").existsAsFile()); // what the lane uses
 
     // Cancelling still refreshes the names; an unreadable file also toasts.
     page.clear();

@@ -112,9 +112,13 @@ TEST_F (SongMap, NonFiniteBoundsAreDroppedAndTheListIsCapped)
     ASSERT_EQ ((int) p.sections.size(), ostrel::maxSongSections);
     EXPECT_DOUBLE_EQ (p.sections.front().start, 0.0);
     EXPECT_DOUBLE_EQ (p.sections.back().start, ostrel::maxSongSections - 1.0);
+
+    // The stored text keeps the items read (the two dropped ones too), not the unused rest.
+    const auto stored = juce::JSON::parse (p.stateProperty ("sections").toString());
+    EXPECT_EQ (stored["list"].size(), ostrel::maxSongSections + 2);
 }
 
-TEST_F (SongMap, RestoreReplacesTheListOnlyWhenTheStateHoldsOne)
+TEST_F (SongMap, RestoreReplacesTheListAndAStateWithoutOneClearsIt)
 {
     OstrelProcessor source (Deliverable::midi);
     source.setSectionsFromVar (juce::JSON::parse (R"({"list":[{"start":4,"end":12,"ov":{"width":70}}]})"));
@@ -126,10 +130,13 @@ TEST_F (SongMap, RestoreReplacesTheListOnlyWhenTheStateHoldsOne)
     ASSERT_EQ (p.sections.size(), 1u);
     EXPECT_FLOAT_EQ (*p.sections[0].resolved.width, 70.0f);
 
-    setMap (R"({"list":[{"start":0,"end":2},{"start":2,"end":3}]})");
-    restoreState (p, withoutMap);
-    EXPECT_EQ (p.sections.size(), 2u);
-    restoreState (p, emptyMap);
-    EXPECT_EQ (p.sections.size(), 2u);
+    // The previous project's map never stays active, unsaved, in the next one.
+    for (const auto* state : { &withoutMap, &emptyMap })
+    {
+        setMap (R"({"list":[{"start":0,"end":2},{"start":2,"end":3}]})");
+        restoreState (p, *state);
+        EXPECT_TRUE (p.sections.empty());
+        EXPECT_FALSE (p.valueTreeState.state.hasProperty ("sections"));
+    }
 }
 } // namespace

@@ -85,6 +85,10 @@ TEST_F (StateContainer, RefusedBlocksChangeNothing)
         { "cut mid-tag", truncated (40) },
         { "another root tag", containerFor (validText.replace ("<OSTREL", "<OTHER").replace ("</OSTREL>", "</OTHER>")) },
         { "elements nested without end", containerFor (nested (200000)) },
+        { "a document type", containerFor (validText.replace ("<OSTREL", "<!DOCTYPE OSTREL><OSTREL")) },
+        { "a million empty elements", containerFor (validText.replace ("</OSTREL>", juce::String::repeatedString ("<a/>", 1000000) + "</OSTREL>")) },
+        { "a million attributes", containerFor (validText.replace ("<OSTREL ", "<OSTREL " + juce::String::repeatedString ("b=\"\" ", 1000000))) },
+        { "larger than any state the plug-in writes", containerFor (validText.replace ("<OSTREL ", "<OSTREL x=\"" + juce::String::repeatedString ("x", ostrel::maxStateBytes) + "\" ")) },
     };
 
     for (const auto& c : cases)
@@ -120,6 +124,14 @@ TEST_F (StateContainer, AcceptedBlockVariants)
         { "lower-case root tag", containerFor (text.replace ("<OSTREL", "<ostrel").replace ("</OSTREL>", "</ostrel>")) },
         { "length beyond the block (cut to the block)", overlong },
         { "nesting within the limit", containerFor (text.replace ("</OSTREL>", "<x><y><z/></y></x></OSTREL>")) },
+        // JUCE's parser once looped for ever on text after a processing instruction.
+        { "a processing instruction before text", containerFor (text.replace ("</OSTREL>", "<?pi x?>text</OSTREL>")) },
+        { "length counting the terminating zero", [&]
+          {
+              auto block = valid;
+              static_cast<juce::uint32*> (block.getData())[1] = juce::ByteOrder::swapIfBigEndian ((juce::uint32) block.getSize() - 8);
+              return block;
+          }() },
     };
 
     for (const auto& c : cases)
@@ -159,23 +171,28 @@ TEST_F (StateContainer, NonFiniteStoredValuesTakeTheDefault)
     }
 }
 
-TEST (StateXmlGuard, NestingDepth)
+TEST (StateXmlGuard, ShapeBeforeParsing)
 {
     const struct
     {
         const char* text;
-        int limit;
+        ostrel::XmlLimits limits;
         bool safe;
     } cases[] {
-        { "<a><b/><c x='<no>'>t</c></a>", 2, true },
-        { "<a><b><c/></b></a>", 2, true },
-        { "<a><b><c></c></b></a>", 2, false },
-        { "<a><!-- <b><c><d> --><b/></a>", 2, true },
-        { "<a><![CDATA[<b><c><d>]]></a>", 1, true },
-        { "<?xml version='1.0'?><a b=\"/>\"><c/></a>", 1, true },
-        { "<!DOCTYPE a><a><b/></a>", 1, true },
+        { "<a><b/><c x='<no>'>t</c></a>", { 2, 8, 8 }, true },
+        { "<a><b><c/></b></a>", { 2, 8, 8 }, true },
+        { "<a><b><c></c></b></a>", { 2, 8, 8 }, false },
+        { "<a><!-- <b><c><d> --><b/></a>", { 2, 8, 8 }, true },
+        { "<a><![CDATA[<b><c><d>]]></a>", { 1, 8, 8 }, true },
+        { "<?xml version='1.0'?><a b=\"/>\"><c/></a>", { 1, 8, 8 }, true },
+        { "<a><b/><b/><b/></a>", { 2, 4, 8 }, true },
+        { "<a><b/><b/><b/><b/></a>", { 2, 4, 8 }, false },
+        { "<a x='1' y=\"=\"><b z='2'/></a>", { 2, 4, 3 }, true },
+        { "<a x='1' y='2'><b z='3' w='4'/></a>", { 2, 4, 3 }, false },
+        { "<!DOCTYPE a><a><b/></a>", { 2, 8, 8 }, false },
+        { "<!DOCTYPE a [<!ENTITY e \"&e;&e;\">]><a>&e;</a>", { 2, 8, 8 }, false },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (ostrel::xmlNestingWithin (c.text, c.limit), c.safe) << c.text;
+        EXPECT_EQ (ostrel::xmlShapeWithin (c.text, c.limits), c.safe) << c.text;
 }
 } // namespace

@@ -1,5 +1,6 @@
 // Random and mutated state blocks: restoring them never crashes, never allocates beyond the caps,
 // and a refused block leaves the state as it was. Fixed seed, fixed count: deterministic and quick.
+#include "tests/support/Sanitizers.h"
 #include "tests/support/StateTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,8 @@ rlim_t addressSpaceInUse()
 
 TEST_F (StateFuzz, NoBlockAllocatesBeyondTheCaps)
 {
+    if (underAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: the plain build runs this";
     GTEST_FLAG_SET (death_test_style, "threadsafe");
     const auto blocks = fuzzBlocks();
     EXPECT_EXIT (restoreAllWithinMemoryLimit (blocks), ::testing::ExitedWithCode (0), "");

@@ -27,6 +27,18 @@ juce::String firstDifference (const juce::String& original, const juce::String& 
     return {};
 }
 
+// Every parameter at a value of its own (golden-ratio steps through 0..1), so that a restore that
+// mixed up two parameters of the same range gives one of them the other's value.
+void setDistinctValues (OstrelProcessor& p)
+{
+    const auto& parameters = p.getParameters();
+    for (int i = 0; i < parameters.size(); ++i)
+    {
+        const auto step = 0.6180339887 * (i + 1);
+        parameters[i]->setValueNotifyingHost ((float) (0.05 + 0.9 * (step - std::floor (step))));
+    }
+}
+
 juce::var parsedJson (const char* text)
 {
     return juce::JSON::parse (text);
@@ -63,16 +75,11 @@ TEST_F (StateRoundTrip, EverythingTheStateHolds)
         std::function<void (OstrelProcessor&)> check;
     } cases[] {
         { "every parameter",
-          [] (OstrelProcessor& p)
-          {
-              for (auto* parameter : p.getParameters())
-                  parameter->setValueNotifyingHost (0.73f);
-          },
+          [] (OstrelProcessor& p) { setDistinctValues (p); },
           [] (OstrelProcessor& p)
           {
               OstrelProcessor reference (Deliverable::midi);
-              for (auto* parameter : reference.getParameters())
-                  parameter->setValueNotifyingHost (0.73f);
+              setDistinctValues (reference);
               for (auto* parameter : p.getParameters())
               {
                   const auto id = dynamic_cast<juce::RangedAudioParameter*> (parameter)->getParameterID();

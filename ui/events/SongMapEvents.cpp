@@ -2,14 +2,13 @@
 #include "ui/PageChannel.h"
 
 #include "plugin/PluginProcessor.h"
+#include "plugin/SongMap.h"
 #include "ui/PayloadValues.h"
 
 namespace ostrel
 {
 namespace
 {
-// The song map is stored as the page sent it; a few hundred sections stay far below this.
-constexpr size_t kMaxSectionsBytes = 256 * 1024;
 const char* const kPartNames[] { "Verse", "Lift", "Chorus", "Ad-lib" };
 
 // The trimmed name cut to its first characters; an empty one gives the part's default name.
@@ -28,7 +27,7 @@ void PageChannel::onGrid (const juce::var& payload)
 
 void PageChannel::onSections (const juce::var& payload)
 {
-    if (juce::JSON::toString (payload, true).getNumBytesAsUTF8() > kMaxSectionsBytes)
+    if (juce::JSON::toString (payload, true).getNumBytesAsUTF8() > ostrel::maxSongMapTextBytes)
         return;
     proc.setSectionsFromVar (payload);
 }

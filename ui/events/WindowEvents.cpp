@@ -2,6 +2,7 @@
 #include "ui/PageChannel.h"
 
 #include "plugin/PluginProcessor.h"
+#include "plugin/StateProperties.h"
 #include "ui/PayloadValues.h"
 #include "ui/WindowSize.h"
 
@@ -12,7 +13,6 @@ namespace
 // Only the page's own skins and layouts are stored; anything else would come back in every "hello".
 const juce::StringArray kSkins { "dark", "light", "blender", "eq" };
 const juce::StringArray kLayouts { "clean", "classic" };
-constexpr int kMaxMetaChars = 20000;
 
 bool isOneOf (const juce::var& value, const juce::StringArray& known)
 {
@@ -27,7 +27,7 @@ void PageChannel::onUi (const juce::var& payload)
     if (isOneOf (payload["layout"], kLayouts))
         proc.setStateProperty ("layout", payload["layout"]);
     if (payload.hasProperty ("meta"))
-        proc.setStateProperty ("uiMeta", payload::toTextCut (payload["meta"], kMaxMetaChars));
+        proc.setStateProperty ("uiMeta", payload::toTextCut (payload["meta"], maxUiMetaChars));
 }
 
 void PageChannel::onResize (const juce::var& payload)
