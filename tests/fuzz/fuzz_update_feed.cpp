@@ -9,8 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     if (const auto text = tarnwick::textFromUtf8 (data, size))
     {
         const tarnwick::PluginInfo info{"ostrel", "Ostrel", "1.0.0"};
-        tarnwick::parseUpdates (*text, info, "12.0");
-        tarnwick::parseUpdates (*text, info, "");
+        tarnwick::parseUpdates (*text, info, { "debian", "12" });
+        tarnwick::parseUpdates (*text, info, { "", "" });
     }
     return 0;
 }

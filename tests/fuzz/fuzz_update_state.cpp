@@ -12,6 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 
     stateFile.replaceWithData (data, size);
     const auto entry = tarnwick::UpdateState::load ("ostrel");
-    tarnwick::parseUpdates (entry["answer"].toString(), {"ostrel", "Ostrel", "1.0.0"}, "12.0");
+    tarnwick::parseUpdates (entry["answer"].toString(), {"ostrel", "Ostrel", "1.0.0"}, { "debian", "12" });
     return 0;
 }
