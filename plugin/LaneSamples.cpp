@@ -1,5 +1,6 @@
 // Lane samples: loading a chosen file, keeping a copy in the user folder, embedding it in the state
 // and restoring it from the embed or the files.
+#include "plugin/FileNames.h"
 #include "plugin/LaneSampleData.h"
 #include "plugin/PluginProcessor.h"
 #include "plugin/SampleFiles.h"
@@ -47,9 +48,9 @@ bool OstrelProcessor::loadLaneFile (int lane, const juce::File& file, const juce
     const auto flac = ostrel::laneSampleFlac (*data);
     const auto samples = userFolder ("Samples");
     auto copy = file;
-    if (! file.isAChildOf (samples) && ! flac.isEmpty())
-        if (const auto place = ostrel::files::placeWithoutReplacing (
-                samples.getChildFile (file.getFileNameWithoutExtension() + ".flac"), flac))
+    const auto copyName = ostrel::files::nameWithin (file.getFileNameWithoutExtension(), ".flac");
+    if (! file.isAChildOf (samples) && ! flac.isEmpty() && copyName.has_value())
+        if (const auto place = ostrel::files::placeWithoutReplacing (ostrel::files::entryOf (samples, *copyName), flac))
             if (place->holdsData || ostrel::files::writeReplacing (place->file, flac))
                 copy = place->file;
 

@@ -8,23 +8,10 @@ namespace ostrel
 {
 namespace
 {
-constexpr int maxNumberedCopy = 999;
-
 bool isRegularFile (const juce::File& file)
 {
     struct stat info {};
     return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
-}
-
-bool isIdenticalFile (const juce::File& candidate, const juce::File& file)
-{
-    return candidate.existsAsFile() && candidate.hasIdenticalContentTo (file);
-}
-
-bool copyThroughTemporary (const juce::File& file, const juce::File& dest)
-{
-    juce::TemporaryFile temporary (dest, files::temporaryBeside (dest));
-    return file.copyFileTo (temporary.getFile()) && ! dest.exists() && temporary.overwriteTargetFileWithTemporary();
 }
 } // namespace
 
@@ -50,27 +37,4 @@ std::optional<juce::File> sampleInFolder (const juce::File& folder, const juce::
     return files::entryOf (folder, fileName);
 }
 
-std::optional<SampleCopy> copySampleIntoFolder (const juce::File& file, const juce::File& folder)
-{
-    const auto wanted = files::entryOf (folder, file.getFileName());
-    auto dest = wanted;
-    if (isIdenticalFile (dest, file))
-        return SampleCopy { dest, false };
-
-    for (int k = 2; dest.exists(); ++k)
-    {
-        if (k > maxNumberedCopy)
-            return std::nullopt; // every name is taken by another file: never overwrite one
-        const auto numbered = files::numberedSibling (wanted, k);
-        if (! numbered.has_value())
-            return std::nullopt;
-        dest = *numbered;
-        if (isIdenticalFile (dest, file))
-            return SampleCopy { dest, false };
-    }
-
-    if (! copyThroughTemporary (file, dest))
-        return std::nullopt;
-    return SampleCopy { dest, true };
-}
 } // namespace ostrel

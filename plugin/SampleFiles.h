@@ -20,15 +20,4 @@ std::optional<juce::File> storedSamplePath (const juce::String&);
 // A bare file name from a stored state, when it names an entry of `folder` (no separators, no "."
 // or "..").
 std::optional<juce::File> sampleInFolder (const juce::File& folder, const juce::String& fileName);
-
-struct SampleCopy
-{
-    juce::File file;
-    bool created = false; // false: an identical file was already there
-};
-
-// The copy of `file` in `folder`: an identical file under the same name or under "name (k).ext"
-// (k = 2..999) is reused; otherwise the file is copied (through a temporary file) to the first
-// free one of those names. Nothing when all names are taken or copying fails.
-std::optional<SampleCopy> copySampleIntoFolder (const juce::File& file, const juce::File& folder);
 } // namespace ostrel

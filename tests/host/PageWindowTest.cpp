@@ -114,52 +114,75 @@ bool runWindow (juce::AudioPluginInstance& plugin, const std::function<bool()>& 
     return held;
 }
 
+// A cached update answer from just now in `home`, so the update module the page starts never goes online.
+void seedFreshUpdateAnswer (const juce::File& home)
+{
+    auto* entry = new juce::DynamicObject();
+    entry->setProperty ("answer", R"({"ostrel":{"version":")" OSTREL_VERSION R"("}})");
+    entry->setProperty ("checkedAt", juce::Time::currentTimeMillis());
+    entry->setProperty ("skip", "");
+    auto* document = new juce::DynamicObject();
+    document->setProperty ("ostrel", juce::var (entry));
+    const auto stateFile = home.getChildFile (".config/Tarnwick/Updates/state.json");
+    stateFile.getParentDirectory().createDirectory();
+    ASSERT_TRUE (stateFile.replaceWithText (juce::JSON::toString (juce::var (document))));
+}
+
+std::unique_ptr<juce::AudioPluginInstance> loadBundle (juce::AudioPluginFormatManager& formats, const Bundle& bundle)
+{
+    if (formats.getNumFormats() == 0)
+        formats.addFormat (new juce::VST3PluginFormat());
+    juce::OwnedArray<juce::PluginDescription> found;
+    formats.getFormat (0)->findAllTypesForFile (found, juce::File (bundle.path).getFullPathName());
+    if (found.isEmpty())
+        return nullptr;
+    juce::String error;
+    return formats.createPluginInstance (*found[0], 48000.0, 512, error);
+}
+
+// Opens the window and returns the page memory once the page has sent it (void if it never did).
+juce::var pageMemoryFromWindow (juce::AudioPluginInstance& plugin)
+{
+    juce::var memory;
+    runWindow (plugin,
+               [&]
+               {
+                   if (auto state = pluginState (plugin))
+                       memory = juce::JSON::parse (state->getStringAttribute ("uiMeta"));
+                   return memory.isObject();
+               });
+    return memory;
+}
+
+// The plug-in and its web view keep their files in a home of their own, in its XDG folders.
+struct OwnHome
+{
+    OwnHome() { seedFreshUpdateAnswer (path()); }
+
+    const juce::File& path() const { return temp.folder; }
+
+    ostrel::test::TempFolder temp;
+    const ScopedEnv homeEnv { "HOME", path().getFullPathName() };
+    const ScopedEnv dataHome { "XDG_DATA_HOME", {} }, cacheHome { "XDG_CACHE_HOME", {} };
+};
+
 class PageWindow : public ::testing::TestWithParam<Bundle>
 {
 protected:
-    // The plug-in and its web view keep their files in a home of their own, in its XDG folders.
-    void SetUp() override { seedFreshUpdateAnswer(); }
-
-    // A cached update answer from just now, so the update module the page starts never goes online.
-    void seedFreshUpdateAnswer() const
-    {
-        auto* entry = new juce::DynamicObject();
-        entry->setProperty ("answer", R"({"ostrel":{"version":")" OSTREL_VERSION R"("}})");
-        entry->setProperty ("checkedAt", juce::Time::currentTimeMillis());
-        entry->setProperty ("skip", "");
-        auto* document = new juce::DynamicObject();
-        document->setProperty ("ostrel", juce::var (entry));
-        const auto stateFile = home.folder.getChildFile (".config/Tarnwick/Updates/state.json");
-        stateFile.getParentDirectory().createDirectory();
-        ASSERT_TRUE (stateFile.replaceWithText (juce::JSON::toString (juce::var (document))));
-    }
-
-    std::unique_ptr<juce::AudioPluginInstance> load()
-    {
-        if (formats.getNumFormats() == 0)
-            formats.addFormat (new juce::VST3PluginFormat());
-        juce::OwnedArray<juce::PluginDescription> found;
-        formats.getFormat (0)->findAllTypesForFile (found, juce::File (GetParam().path).getFullPathName());
-        if (found.isEmpty())
-            return nullptr;
-        juce::String error;
-        return formats.createPluginInstance (*found[0], 48000.0, 512, error);
-    }
+    std::unique_ptr<juce::AudioPluginInstance> load() { return loadBundle (formats, GetParam()); }
 
     // Opens the window with the probe running `script` (an async function body) in the page, and
     // returns what it returned.
     juce::String runInPage (juce::AudioPluginInstance& plugin, const juce::String& script)
     {
-        const auto out = home.folder.getNonexistentChildFile ("probe", ".txt", false);
+        const auto out = home.path().getNonexistentChildFile ("probe", ".txt", false);
         const ScopedEnv modules ("GTK_MODULES", OSTREL_WEBVIEW_PROBE), body ("OSTREL_PROBE_SCRIPT", script),
             target ("OSTREL_PROBE_OUT", out.getFullPathName());
         runWindow (plugin, [&] { return out.existsAsFile(); });
         return out.loadFileAsString();
     }
 
-    ostrel::test::TempFolder home;
-    const ScopedEnv homeEnv { "HOME", home.folder.getFullPathName() };
-    const ScopedEnv dataHome { "XDG_DATA_HOME", {} }, cacheHome { "XDG_CACHE_HOME", {} };
+    OwnHome home;
     ostrel::test::JuceTestEnvironment juce;
     juce::AudioPluginFormatManager formats;
 };
@@ -179,16 +202,7 @@ TEST_P (PageWindow, ThePageStartsAndReceivesTheStartUpEvents)
         EXPECT_EQ (editor->getHeight(), 800);
     }
 
-    // The page memory, once the page has sent it.
-    juce::var memory;
-    runWindow (*plugin,
-               [&]
-               {
-                   if (auto state = pluginState (*plugin))
-                       memory = juce::JSON::parse (state->getStringAttribute ("uiMeta"));
-                   return memory.isObject();
-               });
-
+    const auto memory = pageMemoryFromWindow (*plugin);
     ASSERT_TRUE (memory.isObject()) << "the page never sent its memory after \"hello\"";
     for (const auto* key : { "pre", "dirty", "idea", "seen", "base" })
         EXPECT_TRUE (memory.hasProperty (key)) << key;
@@ -223,11 +237,30 @@ TEST_P (PageWindow, ThePageKeepsItsStorageWhenTheWindowReopens)
             << "the reopened page lost its storage";
     }
 
-    EXPECT_TRUE (home.folder.getChildFile (".local/share/Tarnwick/Ostrel").isDirectory());
+    EXPECT_TRUE (home.path().getChildFile (".local/share/Tarnwick/Ostrel").isDirectory());
     for (const auto* xdg : { ".local/share", ".cache" })
         for (const auto& entry :
-             home.folder.getChildFile (xdg).findChildFiles (juce::File::findFilesAndDirectories, false))
+             home.path().getChildFile (xdg).findChildFiles (juce::File::findFilesAndDirectories, false))
             EXPECT_FALSE (entry.getFileName().startsWith ("temp_")) << entry.getFullPathName();
+}
+
+// Some hosts unload a plug-in's module with its last instance and load it again for the next. The
+// web view's libraries cannot be unloaded (their threads outlive them), so they must stay loaded:
+// each window here opens after both modules have been unloaded, JUCE shut down and started again.
+TEST (PageWindowReload, TheWindowOpensAgainAfterTheHostReloadedThePlugIn)
+{
+    ostrel::test::ignoreXErrors();
+    const OwnHome home;
+    for (int round = 0; round < 2; ++round)
+        for (const auto& bundle : kBundles)
+        {
+            SCOPED_TRACE (juce::String (bundle.path).toStdString() + ", round " + std::to_string (round));
+            const ostrel::test::JuceTestEnvironment juce;
+            juce::AudioPluginFormatManager formats;
+            auto plugin = loadBundle (formats, bundle);
+            ASSERT_NE (plugin, nullptr);
+            EXPECT_TRUE (pageMemoryFromWindow (*plugin).isObject()) << "the page never reached the editor";
+        }
 }
 
 std::string bundleName (const ::testing::TestParamInfo<Bundle>& info)

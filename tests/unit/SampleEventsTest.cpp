@@ -152,7 +152,7 @@ TEST_F (SampleEvents, DroppedNamesTheFileLayerMishandlesKeepTheirName)
     send ("sampleLoad", lanePayload (1));
     page.closeChooser (chosen);
     EXPECT_EQ (laneName (1), "~Choir.wav");
-    EXPECT_TRUE (entry (music.samples(), "~Choir.wav").existsAsFile());
+    EXPECT_TRUE (entry (music.samples(), "~Choir.flac").existsAsFile()) << "the lane's copy, beside the others";
 }
 
 TEST_F (SampleEvents, BadDropsChangeNoFile)
