@@ -23,15 +23,18 @@ function onHello(h) {
     scheduleRack();
 }
 
-// The editor's echo of every parameter: applied without sending anything back.
+// The editor's echo of every parameter: applied without sending anything back. It comes every tick
+// while anything moves, so only the controls whose value changed are redrawn.
 function onParams(p) {
     if (!isObj(p)) return;
+    let changed = false;
     for (const id of Object.keys(p)) {
         const v = p[id];
         if (!isNum(v)) continue;
         P[id] = v;
-        runBinders(id, v);
+        if (runChangedBinders(id, v)) changed = true;
     }
+    if (!changed) return;
     runHooks('gridDraw');
     scheduleRack();
 }
