@@ -122,7 +122,7 @@ const afterPick = (page) => page.evaluate(() => [...['.take-row', '#songParts', 
 
 test('the first minute: starters while fresh, the three tip steps, and the tip ends for good', async () => {
     const { page, close } = await readyPage();
-    assert.deepEqual(await fm(page), { box: true, tip: 'step 1 of 3Play the vocal in Logic, then click an idea✕', fresh: true, takes: false, stored: null });
+    assert.deepEqual(await fm(page), { box: true, tip: 'step 1 of 3Play the vocal in your DAW, then click an idea✕', fresh: true, takes: false, stored: null });
     assert.deepEqual(await afterPick(page), [false, false, false, false], 'takes, parts and compare wait for the first pick');
     await page.click('.idea[data-idea="0"]');
     await page.clock.runFor(20);

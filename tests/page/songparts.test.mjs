@@ -56,7 +56,7 @@ test('saving, playing, renaming and clearing parts; a click frames the part swit
     await page.keyboard.press('Escape');
     assert.deepEqual(await events(page), ['parts rename 0 Intro'], 'Escape keeps the name');
     await partsEvent(page, [true, false, true, false], { names: ['Intro', 'Lift', 'Chorus', 'Ad-lib'] });
-    assert.equal((await cellText(page))[0], '● Playing · Logic: Verse');
+    assert.equal((await cellText(page))[0], '● Playing · your DAW: Verse');
 
     await clearSent(page);
     await page.click('.sp-cell[data-cell="0"] .sp-clear');
@@ -77,14 +77,14 @@ test('Touch mode taking the section back is explained while the host plays; copy
     await page.click('.sp-part[data-part="0"]');
     await page.clock.runFor(500);
     await emit(page, 'params', { part: 0 });
-    assert.equal(await page.textContent('#toast'), 'Logic’s automation took the section back (Touch mode). To record section changes, use Latch, or draw Song Section points.');
+    assert.equal(await page.textContent('#toast'), 'Your DAW’s automation took the section back (Touch mode). To record section changes, use Latch, or draw Song Section points.');
     await page.clock.runFor(5900);
     assert.equal(await page.evaluate(() => document.querySelector('#toast').classList.contains('on')), true, 'shown for 6 s');
 
     await page.click('.sp-part[data-part="0"]');
     await page.clock.runFor(2100);
     await emit(page, 'params', { part: 0 });
-    assert.notEqual(await page.textContent('#toast'), 'Logic’s automation took the section back (Touch mode). To record section changes, use Latch, or draw Song Section points.');
+    assert.notEqual(await page.textContent('#toast'), 'Your DAW’s automation took the section back (Touch mode). To record section changes, use Latch, or draw Song Section points.');
 
     await page.click('.sp-part[data-part="0"]');
     await page.clock.runFor(50);

@@ -5,6 +5,7 @@ const LANE_IDS = [0, 1, 2, 3].flatMap((c) => [`car${c}`, `lvl${c}`, `sens${c}`])
 function onHello(h) {
     if (!isObj(h)) return;
     restoreUndo(h.undo);
+    takeHost(h);
     startUpdateModule(h.version === undefined || h.version === null ? '' : String(h.version));
     if (isObj(h.parts) && Array.isArray(h.parts.names)) takeParts(h.parts);
     setVersionLine(`v${h.version ?? ''}`, `build ${h.build ?? ''}`);

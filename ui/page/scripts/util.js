@@ -29,6 +29,11 @@ function svgEl(tag, attrs) {
     return setAttrs(document.createElementNS(SVGNS, tag), attrs);
 }
 
+// Text from outside, for one line: control and bidirectional formatting characters removed, runs
+// of white space as one space.
+const plainText = (text) => String(text).replace(/[\u0000-\u001F\u007F-\u009F]/g, ' ')
+    .replace(/[\u061C\u200E\u200F\u202A-\u202E\u2066-\u2069]/g, '').replace(/\s+/g, ' ').trim();
+
 const isNum = (v) => typeof v === 'number' && Number.isFinite(v);
 const isObj = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
 const clamp = (v, lo, hi) => Math.min(hi, Math.max(lo, v));

@@ -44,7 +44,7 @@ const RK = [
         d: 'Pulls your notes to the key, or shifts the whole voice up or down.',
         tip: 'Tunes and pitches your lead and the harmonies together (it is the Mangle Pitch module). It comes '
             + 'before Tone and the FX, and FX on Harmonies only does not apply to it. Adds about 70 ms of '
-            + 'latency, which Logic compensates.',
+            + 'latency, which {host} compensates.',
         pic: 'M0 12H10V9H20V6H30V9H40V4H48',
         chars: styleRows(['pitchSt', 'pitchFmt', 'pitchKeep', 'pitchTune', 'pitchSpeed', 'pitchMix'], [
             ['Natural Tune', 0, 0, 1, 60, 80, 100], ['Pop Tune', 0, 0, 1, 85, 30, 100], ['Hard Tune', 0, 0, 1, 100, 0, 100],

@@ -45,7 +45,7 @@ function storedSelect(key, options, fallback, label) {
 }
 
 function compareRow() {
-    IDV.cmp = el('button', { type: 'button', class: 'cmp-btn', 'data-x': 'Plays Safe, Expressive and Wild in turn, one on each pass of your DAW’s cycle.' }, '⟳ Compare takes');
+    IDV.cmp = el('button', { type: 'button', class: 'cmp-btn', 'data-x': 'Plays Safe, Expressive and Wild in turn, one on each pass of {host}’s cycle.' }, '⟳ Compare takes');
     IDV.cmp.addEventListener('click', () => setCompare(!comparingTakes()));
     IDV.note = el('span', { class: 'cmp-note' });
     IDV.len = storedSelect(CMP_LEN_KEY, CMP_LENS.map((n) => [String(n), `${n} bars`]), '4', 'Bars per take');

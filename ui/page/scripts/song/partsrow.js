@@ -24,7 +24,7 @@ function partSummary(i) {
 
 function partButtonText(i) {
     let text = !PARTS.has[i] ? '+ Save here' : playingPart() === i ? '● Playing' : '▶ Play';
-    if (PARTS.names[i] !== DEFNAMES[i]) text += ` · Logic: ${DEFNAMES[i]}`;
+    if (PARTS.names[i] !== DEFNAMES[i]) text += hostWords(` · {host}: ${DEFNAMES[i]}`);
     return text;
 }
 
@@ -100,9 +100,9 @@ function partCell(i) {
 
 function partsStatus() {
     if (SPR.savedOpen) {
-        return 'Saved in a section: the eight voices (on, interval, level, detune, pan, drift, formant), Singers and their three '
+        return hostWords('Saved in a section: the eight voices (on, interval, level, detune, pan, drift, formant), Singers and their three '
             + 'sliders, and the Arrangement. The same for every section: key, Follow, all effects, the harmony Level knob and '
-            + 'Dry/Wet. Sections are saved in the Logic project, not in presets.';
+            + 'Dry/Wet. Sections are saved with the project in {host}, not in presets.');
     }
     if (comparingParts()) {
         const how = !partMatchOn() ? ', each at its own level'
@@ -111,7 +111,7 @@ function partsStatus() {
     }
     const p = playingPart();
     if (p >= 0) return `● Editing ${PARTS.names[p]}: changes are saved in it`;
-    return 'Save a sound in each part, then switch them from your DAW';
+    return hostWords('Save a sound in each part, then switch them from {host}');
 }
 
 function drawPartsRow() {
@@ -141,13 +141,13 @@ function drawPartsRow() {
     SPR.status.textContent = partsStatus();
 }
 
-// Logic's Touch mode takes a clicked section back at once: say so, while the host plays.
+// A host's Touch mode takes a clicked section back at once: say so, while the host plays.
 function warnTouchMode(v) {
     if (!partClick || Math.round(v) === partClick.part + 1) return;
     const fresh = nowMs() - partClick.t <= TOUCH_WARN_MS;
     partClick = null;
     if (fresh && M.playing) {
-        toast('Logic’s automation took the section back (Touch mode). To record section changes, use Latch, or draw Song Section points.', 6000);
+        toast(hostWords('{Host}’s automation took the section back (Touch mode). To record section changes, use Latch, or draw Song Section points.'), 6000);
     }
 }
 
@@ -162,15 +162,15 @@ function dawPanel() {
     lane.append(svgEl('path', { d: 'M0 60H50V50H90V40H160V60H220', class: 'daw-auto' }));
     const steps = el('ol', { class: 'daw-steps' },
         el('li', {}, 'Save a sound in each part: click “+ Save here”, then set the voices.'),
-        el('li', {}, 'In your DAW, show the automation of Ostrel’s “Song Section” parameter.'),
+        hostWorded(el('li'), null, 'In {host}, show the automation of Ostrel’s “Song Section” parameter.'),
         el('li', {}, 'Draw its steps under the song’s sections, or record them in Latch mode while you click the parts.'));
     return el('div', { class: 'daw-panel' }, lane, steps);
 }
 
-const DAW_TITLE = 'Switch parts from your DAW';
+const DAW_TITLE = 'Switch parts from {host}';
 
 // The layout's pop-up; a second click closes it.
-const toggleDawPanel = () => popOpen(SPR.dawBtn, DAW_TITLE, [SPR.daw]);
+const toggleDawPanel = () => popOpen(SPR.dawBtn, hostWords(DAW_TITLE), [SPR.daw]);
 
 function buildPartsRow() {
     SPR.off = el('button', { type: 'button', class: 'sp-off', 'aria-pressed': 'false', 'data-x': 'No song part: the voices as set.' }, 'Off');
@@ -182,7 +182,7 @@ function buildPartsRow() {
     SPR.cells = [0, 1, 2, 3].map(partCell);
     SPR.copy = el('button', { type: 'button', class: 'sp-copy' }, '⧉ Copy to empty part');
     SPR.copy.addEventListener('click', copyPlayingPart);
-    SPR.compare = el('button', { type: 'button', class: 'sp-compare', 'data-x': 'Plays the saved parts in turn, one on each pass of your DAW’s cycle.' }, '⟳ Compare parts');
+    SPR.compare = el('button', { type: 'button', class: 'sp-compare', 'data-x': 'Plays the saved parts in turn, one on each pass of {host}’s cycle.' }, '⟳ Compare parts');
     SPR.compare.addEventListener('click', () => (comparingParts() ? cmpStop() : comparePartsClicked()));
     SPR.match = el('button', { type: 'button', class: 'sp-match pill-btn' });
     SPR.match.addEventListener('click', togglePartMatch);
@@ -193,7 +193,8 @@ function buildPartsRow() {
             return b;
         }));
     SPR.status = el('p', { class: 'sp-status' });
-    SPR.dawBtn = el('button', { type: 'button', class: 'icon sp-dawbtn', 'data-opens-pop': '', 'aria-haspopup': 'dialog', 'aria-expanded': 'false', 'aria-label': DAW_TITLE }, '▶');
+    SPR.dawBtn = hostWorded(el('button', { type: 'button', class: 'icon sp-dawbtn', 'data-opens-pop': '', 'aria-haspopup': 'dialog', 'aria-expanded': 'false' }, '▶'),
+        'aria-label', DAW_TITLE);
     SPR.dawBtn.addEventListener('click', toggleDawPanel);
     SPR.daw = dawPanel();
     const saved = el('button', { type: 'button', class: 'linkish' }, 'What’s saved?');
@@ -208,6 +209,7 @@ function buildPartsRow() {
         SPR.starters, SPR.status);
     voicesHost().append(SPR.box);
     hook('parts', drawPartsRow);
+    hook('host', drawPartsRow);
     hook('rack', drawPartsRow);
     hook('compareTick', drawPartsRow);
     hook('measured', drawPartsRow);

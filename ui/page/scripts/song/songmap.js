@@ -18,7 +18,7 @@ function recordSong() {
     SONG.recording = true;
     send('songStart');
     drawSongButtons();
-    setSongNote('Recording. Play the whole vocal from the start in Logic, then press Stop and map.');
+    setSongNote(hostWords('Recording. Play the whole vocal from the start in {host}, then press Stop and map.'));
     if (PREVIEW) demoSong();
 }
 
@@ -80,7 +80,7 @@ function applySongMap() {
         bpb,
     });
     apply('sectionsOn', 1);
-    toast('Song map applied · Ostrel follows the sections while Logic plays');
+    toast(hostWords('Song map applied · Ostrel follows the sections while {host} plays'));
 }
 
 function clearSongMap() {
@@ -129,10 +129,10 @@ function buildSongMap(host) {
         b.addEventListener('click', fn);
         return b;
     };
-    SM.record = btn('Record song', recordSong, 'Records the vocal over the whole song while your DAW plays.');
+    SM.record = btn('Record song', recordSong, 'Records the vocal over the whole song while {host} plays.');
     SM.stop = btn('Stop and map', stopSong, 'Stops recording and cuts the song into sections.');
-    SM.apply = btn('Apply map', applySongMap, 'Sends the map to Ostrel, which follows it while your DAW plays.');
-    SM.auto = el('button', { type: 'button', 'data-x': 'Follow the song map while your DAW plays.' }, 'Auto song map: Off');
+    SM.apply = btn('Apply map', applySongMap, 'Sends the map to Ostrel, which follows it while {host} plays.');
+    SM.auto = el('button', { type: 'button', 'data-x': 'Follow the song map while {host} plays.' }, 'Auto song map: Off');
     toggle(SM.auto, 'sectionsOn', 'Auto song map: On', 'Auto song map: Off');
     SM.clear = btn('Clear', clearSongMap, 'Removes the song map.');
     SM.note = el('p', { class: 'sm-note' }, 'Record the whole song once, then let Ostrel cut it into verses, lifts and gaps.');
