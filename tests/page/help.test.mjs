@@ -122,16 +122,16 @@ const afterPick = (page) => page.evaluate(() => [...['.take-row', '#songParts', 
 
 test('the first minute: starters while fresh, the three tip steps, and the tip ends for good', async () => {
     const { page, close } = await readyPage();
-    assert.deepEqual(await fm(page), { box: true, tip: 'step 1 of 3Play the vocal in your DAW, then click an idea✕', fresh: true, takes: false, stored: null });
+    assert.deepEqual(await fm(page), { box: true, tip: 'step 1 of 3Play the vocal in your DAW, then click an idea', fresh: true, takes: false, stored: null });
     assert.deepEqual(await afterPick(page), [false, false, false, false], 'takes, parts and compare wait for the first pick');
     await page.click('.idea[data-idea="0"]');
     await page.clock.runFor(20);
     let s = await fm(page);
-    assert.deepEqual([s.box, s.fresh, s.takes, s.tip], [false, false, true, 'step 2 of 3Now try Safe, Expressive or Wild on the right✕']);
+    assert.deepEqual([s.box, s.fresh, s.takes, s.tip], [false, false, true, 'step 2 of 3Now try Safe, Expressive or Wild on the right']);
     assert.deepEqual(await afterPick(page), [true, true, true, true]);
     await page.click('.take[data-take="safe"]');
     s = await fm(page);
-    assert.equal(s.tip, 'step 3 of 3Like it? Voices, next to Ideas, shows every voice to fine-tune✕');
+    assert.equal(s.tip, 'step 3 of 3Like it? Voices, next to Ideas, shows every voice to fine-tune');
     await page.click('#clView [data-view="voices"]');
     s = await fm(page);
     assert.deepEqual([s.tip, s.stored], [null, 'done']);

@@ -228,10 +228,10 @@ test('"+ FX" adds a missing modifier with the focus on it; "↺ Order" restores 
 test('the focus and the slim choice are page memory; tiles of modules that are on glow with the input', async () => {
     const first = await openPage({ storage: { osFocus: 'reverb', 'ostrel.fxslim': '0', 'ostrel.layout': 'classic' } });
     const page = first.page;
-    assert.equal(await page.textContent('.rk-slim'), '▴ Slim');
+    assert.equal(await page.textContent('.rk-slim'), 'Slim');
     assert.equal(await page.evaluate(() => document.querySelector('#rkTiles').classList.contains('slim')), false);
     await page.click('.rk-slim');
-    assert.equal(await page.textContent('.rk-slim'), '▾ Big');
+    assert.equal(await page.textContent('.rk-slim'), 'Big');
     assert.equal(await page.evaluate(() => localStorage.getItem('ostrel.fxslim')), '1');
     await first.close();
 

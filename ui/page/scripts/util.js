@@ -29,6 +29,25 @@ function svgEl(tag, attrs) {
     return setAttrs(document.createElementNS(SVGNS, tag), attrs);
 }
 
+// One of the page's drawn icons (markup/defs.html), as tall as the text around it.
+function icon(name) {
+    const svg = svgEl('svg', { class: `ico ico-${name}`, 'aria-hidden': 'true', focusable: 'false' });
+    svg.append(svgEl('use', { href: `#i-${name}` }));
+    return svg;
+}
+
+// An icon and a text, as children for el.
+const iconText = (name, text) => [icon(name), el('span', { class: 'ico-text' }, text)];
+
+// A button's content: an icon, and a text after it when there is one; nothing is rebuilt while
+// they stay the same.
+function setIconText(node, name, text) {
+    const key = `${name}\u0000${text || ''}`;
+    if (node.dataset.iconText === key) return;
+    node.dataset.iconText = key;
+    node.replaceChildren(...(text ? iconText(name, text) : [icon(name)]));
+}
+
 // Text from outside, for one line: control and bidirectional formatting characters removed, runs
 // of white space as one space.
 const plainText = (text) => String(text).replace(/[\u0000-\u001F\u007F-\u009F]/g, ' ')

@@ -69,7 +69,7 @@ function buildFirstMinute() {
         el('div', { class: 'fm-starters' }, starters),
         el('div', { class: 'fm-genres' }, el('p', {}, 'Or start a whole song with Verse and Chorus:'), el('div', { class: 'fm-row' }, genres)),
         el('p', { class: 'fm-more' }, 'Or pick an idea below. Takes, Song parts and Compare appear after your first pick.'));
-    const close = el('button', { type: 'button', class: 'fm-close', 'aria-label': 'Close the tip' }, '✕');
+    const close = el('button', { type: 'button', class: 'fm-close', 'aria-label': 'Close the tip' }, icon('close'));
     close.addEventListener('click', endHint);
     FM.tip = el('div', { id: 'fmTip', class: 'fm-tip realonly', role: 'status' },
         el('span', { class: 'fm-step' }), el('span', { class: 'fm-text' }), close);

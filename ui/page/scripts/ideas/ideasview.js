@@ -45,7 +45,7 @@ function storedSelect(key, options, fallback, label) {
 }
 
 function compareRow() {
-    IDV.cmp = el('button', { type: 'button', class: 'cmp-btn', 'data-x': 'Plays Safe, Expressive and Wild in turn, one on each pass of {host}’s cycle.' }, '⟳ Compare takes');
+    IDV.cmp = el('button', { type: 'button', class: 'cmp-btn', 'data-x': 'Plays Safe, Expressive and Wild in turn, one on each pass of {host}’s cycle.' }, iconText('loop', 'Compare takes'));
     IDV.cmp.addEventListener('click', () => setCompare(!comparingTakes()));
     IDV.note = el('span', { class: 'cmp-note' });
     IDV.len = storedSelect(CMP_LEN_KEY, CMP_LENS.map((n) => [String(n), `${n} bars`]), '4', 'Bars per take');
@@ -103,7 +103,7 @@ function markIdeas() {
         b.disabled = !(rec || edited);
     });
     IDV.cmp.disabled = !(rec || edited || comparingTakes());
-    IDV.cmp.textContent = comparingTakes() ? '■ Stop comparing' : '⟳ Compare takes';
+    setIconText(IDV.cmp, comparingTakes() ? 'stop' : 'loop', comparingTakes() ? 'Stop comparing' : 'Compare takes');
     drawTakeProgress();
     drawIdeaName();
 }

@@ -157,7 +157,7 @@ function buildCards() {
         CL.undo.push(() => col.classList.remove('cl-hide', 'cl-drag', 'cl-target'));
         const top = $('.rk-top', col) || col;
         const more = el('button', { type: 'button', class: 'cl-more', 'data-opens-pop': '', 'aria-haspopup': 'dialog',
-            'data-x': 'More controls of this effect.' }, 'More ▾');
+            'data-x': 'More controls of this effect.' }, el('span', { class: 'ico-text' }, 'More'), icon('down'));
         more.addEventListener('click', () => openMore(k, more));
         clAdd(more, top);
         const name = $('.rk-title', col);

@@ -47,7 +47,7 @@ function buildGroupBar() {
         b.addEventListener('click', () => popOpen(b, name, groupRows(keys)));
         return b;
     });
-    const order = el('button', { type: 'button', id: 'clOrder', 'data-x': 'Puts the effects back in their usual order.' }, '↺ Order');
+    const order = el('button', { type: 'button', id: 'clOrder', 'data-x': 'Puts the effects back in their usual order.' }, iconText('reset', 'Order'));
     order.addEventListener('click', () => {
         setOrder(DEF_ORDER, true);
         toast('Effects back in their usual order');

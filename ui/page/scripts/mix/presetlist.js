@@ -2,7 +2,7 @@
 // picture and summary, favourites, and loading.
 
 const PL_ALL = 'All';
-const PL_FAV = '♥ Favourites';
+const PL_FAV = 'Favourites';
 const PL_YOURS = 'Yours';
 const PL_WIDE = 1300;        // px: the list shows at start from this window width
 const SIDE_KEY = 'osSide';
@@ -60,7 +60,7 @@ function listedPresets() {
 
 function presetItem(p) {
     const heart = el('button', { type: 'button', class: 'pl-heart', 'aria-label': `Favourite ${p.name}`, 'aria-pressed': String(isFavourite(p.key)) },
-        isFavourite(p.key) ? '♥' : '♡');
+        icon(isFavourite(p.key) ? 'heart-full' : 'heart'));
     heart.addEventListener('click', (e) => {
         e.stopPropagation();
         setFavourite(p.key, !isFavourite(p.key));
@@ -83,7 +83,7 @@ function drawPresetCategories() {
     const cats = listCategories();
     if (!cats.includes(PL.cat)) PL.cat = PL_ALL;
     PL.cats.replaceChildren(...cats.map((c) => {
-        const b = el('button', { type: 'button', class: 'chip', 'aria-pressed': String(c === PL.cat) }, c);
+        const b = el('button', { type: 'button', class: 'chip', 'aria-pressed': String(c === PL.cat) }, ...(c === PL_FAV ? iconText('heart-full', c) : [c]));
         b.classList.toggle('on', c === PL.cat);
         b.addEventListener('click', () => {
             PL.cat = c;
@@ -98,7 +98,7 @@ function drawPresetList() {
     drawPresetCategories();
     const items = listedPresets().map(presetItem);
     if (!items.length) {
-        items.push(el('p', { class: 'pl-empty' }, PL.cat === PL_FAV ? 'No favourites yet. Click ♡ next to a preset to add it.' : 'No preset matches that.'));
+        items.push(el('p', { class: 'pl-empty' }, PL.cat === PL_FAV ? 'No favourites yet. Click the heart next to a preset to add it.' : 'No preset matches that.'));
     }
     PL.list.replaceChildren(...items);
     const lit = PL.list.querySelector('.pl-item.on');
@@ -127,13 +127,13 @@ function buildPresetList() {
         drawPresetList();
     });
     PL.list = el('div', { class: 'pl-list', role: 'list' });
-    const save = el('button', { type: 'button', class: 'pl-save', 'data-x': 'Saves the sound you hear as your own preset.' }, '＋ Save as your own');
+    const save = el('button', { type: 'button', class: 'pl-save', 'data-x': 'Saves the sound you hear as your own preset.' }, iconText('plus', 'Save as your own'));
     save.addEventListener('click', () => {
         if (typeof openSaveDialog === 'function') openSaveDialog();
     });
     PL.side = el('aside', { id: 'mixSide', class: 'mix-side', 'aria-label': 'Presets', 'data-guide': 'presets', hidden: true }, PL.cats, PL.search, PL.list, save);
 
-    const btn = el('button', { type: 'button', id: 'sideBtn', class: 'icon', 'aria-label': 'Preset list', 'aria-pressed': 'false', 'data-opens-presets': '', 'data-x': 'Shows or hides the preset list.' }, '☰');
+    const btn = el('button', { type: 'button', id: 'sideBtn', class: 'icon', 'aria-label': 'Preset list', 'aria-pressed': 'false', 'data-opens-presets': '', 'data-x': 'Shows or hides the preset list.' }, icon('menu'));
     btn.addEventListener('click', sideButtonClicked);
     $('#presetNav').prepend(btn);
     hook('presetMenu', drawPresetList);

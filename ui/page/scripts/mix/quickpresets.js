@@ -28,7 +28,7 @@ function drawQuickPresets() {
     const cat = quickCategory();
     QP.head.textContent = `Quick presets · ${cat}`;
     const folded = quickFolded();
-    QP.fold.textContent = folded ? '▾ Show' : '▴ Hide';
+    setIconText(QP.fold, folded ? 'down' : 'up', folded ? 'Show' : 'Hide');
     QP.fold.setAttribute('aria-expanded', String(!folded));
     QP.row.hidden = folded;
     if (folded) return;

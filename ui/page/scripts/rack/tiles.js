@@ -110,7 +110,7 @@ function buildTile(m) {
     const tile = el('div', { class: 'tile', 'data-k': m.k, tabindex: '0', role: 'button', 'aria-label': m.t, 'data-x': m.d });
     tile.style.setProperty('--mc', `var(--m-${m.k})`);
     e.tstate = el('span', { class: 't-state' });
-    tile.append(el('span', { class: 't-ico', 'aria-hidden': 'true' }, m.ico), el('span', { class: 't-name' }, m.t), e.tstate);
+    tile.append(el('span', { class: 't-ico', 'aria-hidden': 'true' }, icon(m.k)), el('span', { class: 't-name' }, m.t), e.tstate);
     if (!m.nopower) {
         e.tpw = el('button', { type: 'button', class: 't-pw', 'aria-label': `${m.t} on or off`, 'aria-pressed': 'false' }, powerIcon());
         e.tpw.addEventListener('click', () => powerModule(m));
@@ -165,7 +165,7 @@ function openAddMenu() {
 
 function drawSlim() {
     RKT.row.classList.toggle('slim', rackSlim);
-    RKT.slim.textContent = rackSlim ? '▾ Big' : '▴ Slim';
+    setIconText(RKT.slim, rackSlim ? 'down' : 'up', rackSlim ? 'Big' : 'Slim');
 }
 
 function buildTiles() {
@@ -175,7 +175,7 @@ function buildTiles() {
     for (const m of RK) row.append(buildTile(m));
     RKT.add = el('button', { type: 'button', class: 'rk-add', 'aria-haspopup': 'true', 'aria-expanded': 'false',
         'data-x': 'Adds a Mangle effect to the chain.' }, '+ FX');
-    RKT.order = el('button', { type: 'button', class: 'rk-order', 'data-x': 'Puts the effects back in their usual order.' }, '↺ Order');
+    RKT.order = el('button', { type: 'button', class: 'rk-order', 'data-x': 'Puts the effects back in their usual order.' }, iconText('reset', 'Order'));
     RKT.drop = el('div', { class: 'rk-drop', hidden: true, 'aria-hidden': 'true' });
     RKT.slim = el('button', { type: 'button', class: 'rk-slim', 'data-x': 'Small or big tiles.' });
     RKT.add.addEventListener('click', openAddMenu);

@@ -152,6 +152,9 @@ function drawVoicesPanel() {
     VP.custom.textContent = on.length ? 'Custom' : 'No voices';
     VP.style.value = match || '';
     const s = singerNow();
-    VP.singers.textContent = `Singers: ${s.n} ▾`;
+    const label = `Singers: ${s.n}`;
+    if ($('.ico-text', VP.singers)?.textContent !== label) {
+        VP.singers.replaceChildren(el('span', { class: 'ico-text' }, label), icon('down'));
+    }
     VP.sliders.classList.toggle('dim', s.v === 0);
 }

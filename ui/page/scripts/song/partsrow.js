@@ -22,10 +22,16 @@ function partSummary(i) {
     return `${n} ${n === 1 ? 'voice' : 'voices'} · ${singer}`;
 }
 
-function partButtonText(i) {
-    let text = !PARTS.has[i] ? '+ Save here' : playingPart() === i ? '● Playing' : '▶ Play';
-    if (PARTS.names[i] !== DEFNAMES[i]) text += hostWords(` · {host}: ${DEFNAMES[i]}`);
-    return text;
+// A part's button: "+ Save here", or the play mark and "Playing" or "Play"; a renamed part adds
+// what the host's automation calls it.
+function drawPartButton(btn, i) {
+    const extra = PARTS.names[i] !== DEFNAMES[i] ? hostWords(` · {host}: ${DEFNAMES[i]}`) : '';
+    if (!PARTS.has[i]) {
+        delete btn.dataset.iconText;
+        if (btn.textContent !== `+ Save here${extra}`) btn.textContent = `+ Save here${extra}`;
+    }
+    else if (playingPart() === i) setIconText(btn, 'dot', `Playing${extra}`);
+    else setIconText(btn, 'play', `Play${extra}`);
 }
 
 function clearPart(i) {
@@ -110,7 +116,7 @@ function partsStatus() {
         return `Comparing parts on each pass${how}`;
     }
     const p = playingPart();
-    if (p >= 0) return `● Editing ${PARTS.names[p]}: changes are saved in it`;
+    if (p >= 0) return `Editing ${PARTS.names[p]}: changes are saved in it`;
     return hostWords('Save a sound in each part, then switch them from {host}');
 }
 
@@ -120,7 +126,7 @@ function drawPartsRow() {
     const comparing = comparingParts();
     SPR.cells.forEach((c, i) => {
         if (!c.name.querySelector('input')) c.name.textContent = PARTS.names[i];
-        c.btn.textContent = partButtonText(i);
+        drawPartButton(c.btn, i);
         c.btn.dataset.x = `${PARTS.names[i]}: ${partSummary(i)}`;
         c.btn.classList.toggle('on', playing === i);
         c.btn.setAttribute('aria-pressed', String(playing === i));
@@ -134,11 +140,13 @@ function drawPartsRow() {
     SPR.off.setAttribute('aria-pressed', String(playing < 0));
     SPR.copy.hidden = playing < 0 || !!CMP;
     SPR.copy.disabled = savedParts().length === 4;
-    SPR.compare.textContent = comparing ? '■ Stop comparing' : '⟳ Compare parts';
+    setIconText(SPR.compare, comparing ? 'stop' : 'loop', comparing ? 'Stop comparing' : 'Compare parts');
     SPR.compare.disabled = !comparing && savedParts().length < 2;
     drawPartMatch();
     SPR.starters.hidden = savedParts().length > 0 || playing >= 0 || !!CMP || SPR.savedOpen || nowMs() < SPR.startersHiddenUntil;
-    SPR.status.textContent = partsStatus();
+    const status = partsStatus();
+    if (SPR.status.textContent !== status) SPR.status.textContent = status;
+    SPR.status.classList.toggle('editing', playing >= 0 && !comparing && !SPR.savedOpen);
 }
 
 // A host's Touch mode takes a clicked section back at once: say so, while the host plays.
@@ -180,9 +188,9 @@ function buildPartsRow() {
         toast('Song parts off: the voices as set');
     });
     SPR.cells = [0, 1, 2, 3].map(partCell);
-    SPR.copy = el('button', { type: 'button', class: 'sp-copy' }, '⧉ Copy to empty part');
+    SPR.copy = el('button', { type: 'button', class: 'sp-copy' }, iconText('copy', 'Copy to empty part'));
     SPR.copy.addEventListener('click', copyPlayingPart);
-    SPR.compare = el('button', { type: 'button', class: 'sp-compare', 'data-x': 'Plays the saved parts in turn, one on each pass of {host}’s cycle.' }, '⟳ Compare parts');
+    SPR.compare = el('button', { type: 'button', class: 'sp-compare', 'data-x': 'Plays the saved parts in turn, one on each pass of {host}’s cycle.' }, iconText('loop', 'Compare parts'));
     SPR.compare.addEventListener('click', () => (comparingParts() ? cmpStop() : comparePartsClicked()));
     SPR.match = el('button', { type: 'button', class: 'sp-match pill-btn' });
     SPR.match.addEventListener('click', togglePartMatch);
@@ -193,7 +201,7 @@ function buildPartsRow() {
             return b;
         }));
     SPR.status = el('p', { class: 'sp-status' });
-    SPR.dawBtn = hostWorded(el('button', { type: 'button', class: 'icon sp-dawbtn', 'data-opens-pop': '', 'aria-haspopup': 'dialog', 'aria-expanded': 'false' }, '▶'),
+    SPR.dawBtn = hostWorded(el('button', { type: 'button', class: 'icon sp-dawbtn', 'data-opens-pop': '', 'aria-haspopup': 'dialog', 'aria-expanded': 'false' }, icon('play')),
         'aria-label', DAW_TITLE);
     SPR.dawBtn.addEventListener('click', toggleDawPanel);
     SPR.daw = dawPanel();
