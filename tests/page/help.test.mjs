@@ -127,7 +127,7 @@ test('the first minute: starters while fresh, the three tip steps, and the tip e
     await page.click('.idea[data-idea="0"]');
     await page.clock.runFor(20);
     let s = await fm(page);
-    assert.deepEqual([s.box, s.fresh, s.takes, s.tip], [false, false, true, 'step 2 of 3Now try Safe, Expressive or Wild on the right']);
+    assert.deepEqual([s.box, s.fresh, s.takes, s.tip], [false, false, true, 'step 2 of 3Now try the takes Safe, Expressive or Wild, under the ideas']);
     assert.deepEqual(await afterPick(page), [true, true, true, true]);
     await page.click('.take[data-take="safe"]');
     s = await fm(page);

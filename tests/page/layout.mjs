@@ -2,7 +2,7 @@
 // reachable (a vertical scroll inside its own panel is fine, a horizontal one is not), no control or
 // text cut by a box around it, none overlapping another, and every text readable on its background.
 
-// Runs in the page. options: {noScroll: a selector whose knobs and sliders must show without any
+// Runs in the page. options: {noScroll: a selector whose knobs and sliders must show without the page
 // scrolling}. Returns a list of problems, each one line of text.
 export function layoutProblems(options = {}) {
     const W = window.innerWidth;
@@ -17,6 +17,8 @@ export function layoutProblems(options = {}) {
     const shown = (e) => {
         const r = e.getBoundingClientRect();
         if (r.width < 1 || r.height < 1) return false;
+        // What a closed <details> holds keeps its boxes, but does not show.
+        if (!e.checkVisibility({ contentVisibilityAuto: true })) return false;
         for (let n = e; n; n = n.parentElement) {
             const cs = style(n);
             if (cs.display === 'none' || cs.visibility === 'hidden' || Number(cs.opacity) === 0) return false;
@@ -51,9 +53,9 @@ export function layoutProblems(options = {}) {
     }
 
     // The boxes around an element that cut what lies outside them.
-    const clippers = (e) => {
+    const clippers = (e, self = false) => {
         const list = [];
-        for (let n = e.parentElement; n && n !== document.documentElement; n = n.parentElement) {
+        for (let n = self ? e : e.parentElement; n && n !== document.documentElement; n = n.parentElement) {
             const cs = style(n);
             const x = cs.overflowX !== 'visible';
             const y = cs.overflowY !== 'visible';
@@ -90,9 +92,9 @@ export function layoutProblems(options = {}) {
 
     // Overlaps of what shows (each box cut to the panels around it): controls with controls, texts
     // with controls and texts, unless one holds the other.
-    const visiblePart = (e, r) => {
+    const visiblePart = (e, r, self) => {
         let v = { left: r.left, right: r.right, top: r.top, bottom: r.bottom };
-        for (const c of clippers(e)) {
+        for (const c of clippers(e, self)) {
             if (c.x) v = { ...v, left: Math.max(v.left, c.r.left), right: Math.min(v.right, c.r.right) };
             if (c.y) v = { ...v, top: Math.max(v.top, c.r.top), bottom: Math.min(v.bottom, c.r.bottom) };
         }
@@ -100,7 +102,7 @@ export function layoutProblems(options = {}) {
     };
     const items = [...controls.map((e) => ({ e, r: e.getBoundingClientRect(), label: name(e) })),
         ...texts.map((t) => ({ e: t.host, r: t.r, label: `text "${t.node.nodeValue.trim().slice(0, 24)}"`, text: true }))]
-        .map((it) => ({ ...it, v: visiblePart(it.e, it.r) }));
+        .map((it) => ({ ...it, v: visiblePart(it.e, it.r, it.text) }));
     const overlap = (a, b) => Math.min(a.right, b.right) - Math.max(a.left, b.left) > 1
         && Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > 1;
     for (let i = 0; i < items.length; i++) {
@@ -114,8 +116,13 @@ export function layoutProblems(options = {}) {
     }
 
     if (options.noScroll) {
+        // The page itself does not scroll, and every knob and slider outside a list that scrolls in
+        // its own panel shows whole.
+        const work = document.querySelector('#work');
+        if (work.scrollHeight > work.clientHeight + 1) problems.push(`the page scrolls: ${work.scrollHeight} px in ${work.clientHeight} px`);
+        const inList = (e) => clippers(e).some((c) => c.scrollY && c.n !== work && c.n.scrollHeight > c.n.clientHeight + 1);
         for (const e of document.querySelectorAll(`${options.noScroll} :is(.knob, .hslider, input[type="range"])`)) {
-            if (!shown(e)) continue;
+            if (!shown(e) || inList(e)) continue;
             const r = e.getBoundingClientRect();
             if (r.top < -EPS || r.bottom > H + EPS || r.left < -EPS || r.right > W + EPS) {
                 problems.push(`${name(e)} ${box(r)} needs scrolling`);
@@ -171,14 +178,16 @@ export function contrastProblems() {
     while (walker.nextNode()) {
         const t = walker.currentNode;
         const e = t.parentElement;
-        if (!t.nodeValue.trim() || !e || e.closest('script, style, option, optgroup, [disabled], [aria-disabled="true"]')) continue;
-        if (!e.getClientRects().length || e.closest('[hidden]')) continue;
+        if (!t.nodeValue.trim() || !e || e.closest('script, style, option, optgroup, .toast, [disabled], [aria-disabled="true"]')) continue;
+        if (!e.getClientRects().length || e.closest('[hidden]') || !e.checkVisibility({ contentVisibilityAuto: true })) continue;
         const cs = getComputedStyle(e);
         if (cs.visibility === 'hidden') continue;
         const bg = background(e);
         const fg = parse(cs.color);
         if (!fg) continue;
-        const shownFg = over([fg[0], fg[1], fg[2], fg[3] * opacity(e)], bg);
+        const seen = opacity(e);
+        if (seen < 0.05) continue;        // faded out (a toast that has gone)
+        const shownFg = over([fg[0], fg[1], fg[2], fg[3] * seen], bg);
         const size = parseFloat(cs.fontSize);
         const large = size >= 24 || (size >= 18.66 && Number(cs.fontWeight) >= 700);
         const need = large ? 3 : 4.5;

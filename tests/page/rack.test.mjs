@@ -173,8 +173,8 @@ test('dragging a tile sends the new chain order; a short press only focuses', as
 test('a tile dropped at the end goes after the last shown effect, in front of the hidden modifiers', async () => {
     const order = [7, 8, 9, 10, 11, 12, 0, 1, 2, 3, 4, 5, 6];
     const { page, close } = await soundPage({ viewport: WIDE, hello: { fxOrder: order } });
-    const out = await page.locator('.tile.out').boundingBox();
-    await dragTile(page, 'tone', out.x + out.width / 2);
+    const last = await page.locator('.tile[data-k="tune"]').boundingBox();
+    await dragTile(page, 'tone', last.x + last.width + 4);
     assert.deepEqual(await fxOrders(page), [[8, 9, 10, 11, 12, 0, 7, 1, 2, 3, 4, 5, 6]]);
     assert.equal(await toastText(page), 'Tone now after Tune');
     await close();

@@ -101,6 +101,24 @@ const store = {
     },
 };
 
+// Where a dragged item lands among boxes that wrap into rows (given in reading order): the index of
+// the first box in a later row than the pointer's, or in its row with its centre right of the
+// pointer; -1 for the end. The pointer's row is the one nearest to it from top to bottom.
+function flowTargetIndex(rects, x, y) {
+    if (!rects.length) return -1;
+    let row = rects[0];
+    let nearest = Infinity;
+    for (const r of rects) {
+        const d = y < r.top ? r.top - y : y > r.bottom ? y - r.bottom : 0;
+        if (d < nearest) {
+            nearest = d;
+            row = r;
+        }
+    }
+    const sameRow = (r) => r.top < row.bottom - 1 && r.bottom > row.top + 1;
+    return rects.findIndex((r) => (!sameRow(r) && r.top >= row.bottom - 1) || (sameRow(r) && r.left + r.width / 2 > x));
+}
+
 let uniqueCounter = 0;
 const uniqueKey = (prefix) => `${prefix}#${++uniqueCounter}`;
 

@@ -65,8 +65,8 @@ function laneRow(c) {
     row.append(el('div', { class: 'ln-name' }, el('b', {}, lane.n), el('span', { class: 'ln-sounds' }, lane.s)),
         el('div', { class: 'ln-bar', 'aria-hidden': 'true' }, bar));
     selectP(row, carrierId(c), 'Carrier', carriers);
-    rangeSlider(row, `lvl${c}`, 'Level', 0, 100, 0.5);
-    rangeSlider(row, `sens${c}`, 'Sense', 0, 100, 0.5);
+    rangeSlider(row, `lvl${c}`, 'Level', 0, 100, 0.5).parentElement.classList.add('ln-level');
+    rangeSlider(row, `sens${c}`, 'Sense', 0, 100, 0.5).parentElement.classList.add('ln-sense');
     const { zone, name } = sampleZone(c);
     row.append(zone);
     const dim = (v) => zone.classList.toggle('dim', Math.round(v) !== CAR_SAMPLE);

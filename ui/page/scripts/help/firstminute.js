@@ -11,7 +11,7 @@ const FM_STARTERS = Object.freeze([
 const FM_GENRES = Object.freeze([['pop', 'Pop'], ['electronic', 'Electronic'], ['dnb', 'DnB']]);
 const FM_STEPS = Object.freeze([
     'Play the vocal in {host}, then click an idea',
-    'Now try Safe, Expressive or Wild on the right',
+    'Now try the takes Safe, Expressive or Wild, under the ideas',
     'Like it? Voices, next to Ideas, shows every voice to fine-tune',
 ]);
 

@@ -35,7 +35,12 @@ function groupRows(keys) {
 function openQuickPresets(btn) {
     const quick = clFind('quick');
     if (!quick) return;
-    const giveBack = lendToPop([quick]);
+    const lent = lendToPop([quick]);
+    const giveBack = () => {
+        lent();
+        showQuickUnfolded(false);
+    };
+    showQuickUnfolded(true);
     if (!popOpen(btn, 'Quick presets', [quick], { onClose: giveBack })) giveBack();
 }
 

@@ -61,6 +61,9 @@ function keepBackdrop(lay) {
 // The glow canvas cleared for this frame, drawn in the picture's CSS pixels.
 function glowLayer(lay) {
     const cv = LAYERS.glow;
+    for (const layer of [LAYERS.backdrop, cv]) {
+        if (layer.style.height !== `${lay.h}px`) layer.style.height = `${lay.h}px`;
+    }
     const w = Math.max(1, Math.ceil(lay.w * LIVE_GLOW_SCALE));
     const h = Math.max(1, Math.ceil(lay.h * LIVE_GLOW_SCALE));
     if (cv.width !== w) cv.width = w;

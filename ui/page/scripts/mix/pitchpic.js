@@ -1,7 +1,7 @@
 // The live pitch picture of the MIX view: the sung line and every harmony voice over the key's
 // notes, scrolling towards the "now" line, over the decorative dream wave.
 
-const LIVE_H = 230;
+const LIVE_H = 230;            // px, unless the layout gives the picture another height
 const LIVE_TOP = 46;             // px above the highest note
 const LIVE_BOTTOM = 22;          // px under the lowest note
 const LIVE_NOW = 0.84;           // the now line, as a share of the width
@@ -147,7 +147,8 @@ function drawPitchLines(ctx, glow, lay) {
 
 function drawPitchPicture() {
     if (curTab !== 'Rack' || !LIVE.cv) return;
-    const f = canvasFrame(LIVE.cv, LIVE_H);
+    const height = LIVE.cv.clientHeight || LIVE_H;
+    const f = canvasFrame(LIVE.cv, height);
     if (!f) return;
     easePitchRange();
     const lay = pitchLayout(f.w, f.h);

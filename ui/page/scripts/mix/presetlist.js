@@ -6,6 +6,8 @@ const PL_FAV = 'Favourites';
 const PL_YOURS = 'Yours';
 const PL_WIDE = 1300;        // px: the list shows at start from this window width
 const SIDE_KEY = 'osSide';
+const PL_EDGE = 12;          // px kept free at the window's sides when the list opens over the page
+const PL_GAP = 6;            // px between the button and the list under it
 
 // Effect on ids in the order the summary names them.
 const SUMMARY_FX = [['lvlOn', 'Level'], ['pitchOn', 'Tune'], ['toneOn', 'Tone'], ['dblOn', 'Double'], ['choOn', 'Chorus'],
@@ -105,10 +107,20 @@ function drawPresetList() {
     if (lit) lit.scrollIntoView({ block: 'nearest' });
 }
 
+// In the Clean layout the list opens over the page, under the button that opened it.
+function placePresetSide() {
+    if (PL.side.hidden || document.body.dataset.layout !== 'clean') return;
+    const r = $('#sideBtn').getBoundingClientRect();
+    const w = PL.side.offsetWidth;
+    PL.side.style.setProperty('--side-left', `${clamp(r.left, PL_EDGE, Math.max(PL_EDGE, window.innerWidth - w - PL_EDGE))}px`);
+    PL.side.style.setProperty('--side-top', `${r.bottom + PL_GAP}px`);
+}
+
 function showPresetSide(open) {
     PL.side.hidden = !open;
     $('#sideBtn').classList.toggle('on', open);
     $('#sideBtn').setAttribute('aria-pressed', String(open));
+    placePresetSide();
     drawPresetList();
 }
 
@@ -139,6 +151,7 @@ function buildPresetList() {
     hook('presetMenu', drawPresetList);
     hook('favourites', drawPresetList);
     hook('presetSide', (open) => showPresetSide(!!open));
+    window.addEventListener('resize', placePresetSide);
     return PL.side;
 }
 

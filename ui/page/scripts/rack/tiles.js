@@ -37,13 +37,11 @@ function drawTile(m, e, on) {
     e.tval.textContent = on ? tileValueText(m) : '';
 }
 
-function dropTarget(k, x) {
-    for (const s of chainShown()) {
-        if (s === k) continue;
-        const r = RKEL[s].tile.getBoundingClientRect();
-        if (r.left + r.width / 2 > x) return s;
-    }
-    return null;
+// The tile the dragged one goes in front of: the tiles may wrap into rows in a narrow window.
+function dropTarget(k, x, y) {
+    const others = chainShown().filter((s) => s !== k);
+    const at = flowTargetIndex(others.map((s) => RKEL[s].tile.getBoundingClientRect()), x, y);
+    return at < 0 ? null : others[at];
 }
 
 // The marker stands at the target's left edge, or after the last shown tile (Level when the
@@ -51,16 +49,20 @@ function dropTarget(k, x) {
 function placeDropMark(k, target) {
     const row = RKT.row.getBoundingClientRect();
     let x;
+    let at;
     if (target) {
         const t = RKEL[target].tile;
         const ml = parseFloat(getComputedStyle(t).marginLeft) || 0;
-        x = t.getBoundingClientRect().left - Math.max(TILE_MARK_GAP, ml / 2);
+        at = t.getBoundingClientRect();
+        x = at.left - Math.max(TILE_MARK_GAP, ml / 2);
     } else {
         const rest = chainShown().filter((s) => s !== k);
-        const last = RKEL[rest.length ? rest[rest.length - 1] : 'level'].tile;
-        x = last.getBoundingClientRect().right + TILE_MARK_GAP;
+        at = RKEL[rest.length ? rest[rest.length - 1] : 'level'].tile.getBoundingClientRect();
+        x = at.right + TILE_MARK_GAP;
     }
     RKT.drop.style.left = `${x - row.left + RKT.row.scrollLeft}px`;
+    RKT.drop.style.top = `${at.top - row.top}px`;
+    RKT.drop.style.height = `${at.height}px`;
     RKT.drop.hidden = false;
 }
 
@@ -97,7 +99,7 @@ function wireTileDrag(m, tile) {
             document.body.classList.add('grabbing');
         }
         tile.style.transform = `translateX(${dx}px)`;
-        d.target = dropTarget(d.k, e.clientX);
+        d.target = dropTarget(d.k, e.clientX, e.clientY);
         placeDropMark(d.k, d.target);
     });
     tile.addEventListener('pointerup', () => endTileDrag(true));
