@@ -62,7 +62,7 @@ function savePreset() {
     clearDirty();
     drawPresetMenu();
     closeSaveDialog();
-    toast(`Saved “${name}”${favourite ? ' to your favourites' : ''}`);
+    toast(`Saved “${isolate(name)}”${favourite ? ' to your favourites' : ''}`);
 }
 
 // Delete: the first click arms the button, a second one within 2.5 s deletes.
@@ -96,7 +96,7 @@ function deleteClick() {
     curPreset = `f:${START_PRESET}`;
     disarmDelete();
     drawPresetMenu();
-    toast(`Deleted “${name}”`);
+    toast(`Deleted “${isolate(name)}”`);
 }
 
 function initPresetNav() {

@@ -53,6 +53,16 @@ function setIconText(node, name, text) {
 const plainText = (text) => String(text).replace(/[\u0000-\u001F\u007F-\u009F]/g, ' ')
     .replace(/[\u061C\u200E\u200F\u202A-\u202E\u2066-\u2069]/g, '').replace(/\s+/g, ' ').trim();
 
+// A name from outside (a sample, a song section or part, a preset file) among the page's own words.
+// When it holds right-to-left letters or direction marks it becomes one isolated run (U+2068 ...
+// U+2069), so an override in it can turn at most the name itself, never the words around it; isolate
+// marks inside are dropped so that nothing in the name can end the run early.
+const BIDI_TEXT = /[\u0590-\u08FF\uFB1D-\uFDFF\uFE70-\uFEFF\u061C\u200E\u200F\u202A-\u202E\u2066-\u2069]/;
+function isolate(text) {
+    const s = String(text);
+    return BIDI_TEXT.test(s) ? `\u2068${s.replace(/[\u2066-\u2069]/g, '')}\u2069` : s;
+}
+
 const isNum = (v) => typeof v === 'number' && Number.isFinite(v);
 const isObj = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
 const clamp = (v, lo, hi) => Math.min(hi, Math.max(lo, v));

@@ -61,7 +61,7 @@ function listedPresets() {
 }
 
 function presetItem(p) {
-    const heart = el('button', { type: 'button', class: 'pl-heart', 'aria-label': `Favourite ${p.name}`, 'aria-pressed': String(isFavourite(p.key)) },
+    const heart = el('button', { type: 'button', class: 'pl-heart', 'aria-label': `Favourite ${isolate(p.name)}`, 'aria-pressed': String(isFavourite(p.key)) },
         icon(isFavourite(p.key) ? 'heart-full' : 'heart'));
     heart.addEventListener('click', (e) => {
         e.stopPropagation();
@@ -69,7 +69,7 @@ function presetItem(p) {
     });
     const item = el('div', { class: 'pl-item', role: 'button', tabindex: '0', 'data-key': p.key },
         presetThumb(p.name, p.cat),
-        el('div', { class: 'pl-text' }, el('div', { class: 'pl-name' }, p.name), el('div', { class: 'pl-sub' }, `${p.cat} · ${p.sum}`)),
+        el('div', { class: 'pl-text' }, el('div', { class: 'pl-name' }, isolate(p.name)), el('div', { class: 'pl-sub' }, `${p.cat} · ${p.sum}`)),
         heart);
     item.addEventListener('click', () => loadPreset(p.key));
     item.addEventListener('keydown', (e) => {

@@ -38,13 +38,13 @@ function clearPart(i) {
     beforeChange('partclear');
     partOp('clear', i);
     if (Math.round(isNum(P.part) ? P.part : 0) === i + 1) apply('part', 0);
-    toast(`${PARTS.names[i]} cleared`);
+    toast(`${isolate(PARTS.names[i])} cleared`);
     drawPartsRow();
 }
 
 function partClicked(i) {
     if (comparingParts()) cmpStop();
-    const name = PARTS.names[i];
+    const name = isolate(PARTS.names[i]);
     if (!PARTS.has[i]) {
         beforeChange('partstore');
         partOp('store', i);
@@ -65,12 +65,12 @@ function copyPlayingPart() {
     partOp('store', to);
     partOp('rename', to, `${name} copy`.slice(0, PART_NAME_MAX));
     partSelect(to, true);
-    toast(`${name} copied. Changes now go into the copy`);
+    toast(`${isolate(name)} copied. Changes now go into the copy`);
 }
 
 // The part's name turns into a field; Enter or leaving it renames, Escape keeps the name.
 function renamePart(i, nameEl) {
-    const field = el('input', { type: 'text', class: 'sp-rename', maxlength: String(PART_NAME_MAX), 'aria-label': `Name of ${PARTS.names[i]}`, spellcheck: 'false' });
+    const field = el('input', { type: 'text', class: 'sp-rename', maxlength: String(PART_NAME_MAX), 'aria-label': `Name of ${isolate(PARTS.names[i])}`, spellcheck: 'false' });
     field.value = PARTS.names[i];
     nameEl.replaceChildren(field);
     field.focus();
@@ -116,7 +116,7 @@ function partsStatus() {
         return `Comparing parts on each pass${how}`;
     }
     const p = playingPart();
-    if (p >= 0) return `Editing ${PARTS.names[p]}: changes are saved in it`;
+    if (p >= 0) return `Editing ${isolate(PARTS.names[p])}: changes are saved in it`;
     return hostWords('Save a sound in each part, then switch them from {host}');
 }
 
@@ -125,9 +125,9 @@ function drawPartsRow() {
     const playing = playingPart();
     const comparing = comparingParts();
     SPR.cells.forEach((c, i) => {
-        if (!c.name.querySelector('input')) c.name.textContent = PARTS.names[i];
+        if (!c.name.querySelector('input')) c.name.textContent = isolate(PARTS.names[i]);
         drawPartButton(c.btn, i);
-        c.btn.dataset.x = `${PARTS.names[i]}: ${partSummary(i)}`;
+        c.btn.dataset.x = `${isolate(PARTS.names[i])}: ${partSummary(i)}`;
         c.btn.classList.toggle('on', playing === i);
         c.btn.setAttribute('aria-pressed', String(playing === i));
         c.cell.classList.toggle('saved', PARTS.has[i]);

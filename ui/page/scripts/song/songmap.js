@@ -47,7 +47,7 @@ const ovText = (ov) => {
 };
 
 function typeMenu(s) {
-    const sel = el('select', { 'aria-label': `Type of ${s.name}` }, SECT_TYPES.map((t) => el('option', { value: t }, SECT[t].n)));
+    const sel = el('select', { 'aria-label': `Type of ${isolate(s.name)}` }, SECT_TYPES.map((t) => el('option', { value: t }, SECT[t].n)));
     sel.value = s.type;
     sel.addEventListener('change', () => {
         if (!SECT[sel.value]) return;
@@ -63,13 +63,13 @@ function drawSongMap() {
     const list = SONG.sections;
     const total = list.length ? Math.max(1, list[list.length - 1].b1 - list[0].b0) : 1;
     SM.timeline.replaceChildren(...(list.length ? list.map((s, i) => {
-        const seg = el('div', { class: `sm-seg t-${s.type}`, title: s.name }, s.b1 - s.b0 > 2 ? s.name : '');
+        const seg = el('div', { class: `sm-seg t-${s.type}`, title: isolate(s.name) }, s.b1 - s.b0 > 2 ? isolate(s.name) : '');
         seg.style.flexGrow = String((s.b1 - s.b0) / total);
         seg.classList.toggle('now', i === SONG.section);
         return seg;
     }) : [el('span', { class: 'sm-empty' }, 'No map yet')]));
     SM.rows.replaceChildren(...list.map((s) => el('div', { class: 'sm-row' },
-        el('b', {}, s.name), el('span', { class: 'num' }, `bars ${s.b0 + 1}–${s.b1}`), typeMenu(s),
+        el('b', { class: 'sm-name' }, isolate(s.name)), el('span', { class: 'num' }, `bars ${s.b0 + 1}–${s.b1}`), typeMenu(s),
         el('span', { class: 'sm-ov' }, ovText(s.ov)))));
 }
 
