@@ -257,3 +257,24 @@ test('a column knob drags its own id inside a gesture, and its tile follows', as
     assert.equal(await page.textContent('.tile[data-k="level"] .t-val'), 'Compress 60%');
     await close();
 });
+
+test('in a narrow window the tiles wrap; a tile dropped on the second row goes in front of the tile there', async () => {
+    const { page, close } = await soundPage({ viewport: { width: 900, height: 640 }, sound: { ringOn: 1, distOn: 1, dlyOn: 1 } });
+    const target = await page.evaluate(() => {
+        const first = $('.tile[data-k="voices"]').getBoundingClientRect().top;
+        const k = chainShown().find((s) => CHAIN.includes(s) && RKEL[s].tile.getBoundingClientRect().top > first + 10);
+        const r = RKEL[k].tile.getBoundingClientRect();
+        return { k, x: r.left + 4, y: r.top + r.height / 2 };
+    });
+    assert.ok(target.k, 'some tile is on the second row');
+    const c = await centre(page, '.tile[data-k="tune"] .t-name');
+    await page.mouse.move(c.x, c.y);
+    await page.mouse.down();
+    await page.mouse.move(c.x + 10, c.y);
+    await page.mouse.move(target.x, target.y, { steps: 5 });
+    await page.mouse.up();
+    await frame(page);
+    const shown = await page.evaluate(() => chainShown());
+    assert.equal(shown.indexOf('tune') + 1, shown.indexOf(target.k));
+    await close();
+});

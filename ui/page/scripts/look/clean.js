@@ -124,7 +124,7 @@ function buildDisplay() {
     const sw = el('div', { id: 'clView', class: 'seg cl-view', role: 'group', 'aria-label': 'Display' },
         [['ideas', 'Ideas', 'realonly'], ['voices', 'Voices', 'realonly'], ['vocoder', 'Vocoder', 'voconly'], ['live', 'Live', '']]
             .map(([view, text, cls]) => {
-                const b = el('button', { type: 'button', 'data-view': view, class: cls, 'aria-pressed': 'false' }, text);
+                const b = el('button', { type: 'button', 'data-view': view, class: cls, 'aria-pressed': 'false', 'data-x': VIEW_HELP[view] }, text);
                 b.addEventListener('click', () => setCleanView(view));
                 return b;
             }));

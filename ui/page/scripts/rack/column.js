@@ -30,7 +30,7 @@ function styleArea(m, e) {
     next.addEventListener('click', () => stepChar(m, 1));
     e.sname = el('span', { class: 'rk-sname' });
     e.dots = m.chars.map(() => el('i'));
-    return el('div', { class: 'rk-style' }, prev,
+    return el('div', { class: 'rk-style', role: 'group', 'aria-label': `${m.t} style` }, prev,
         el('span', { class: 'rk-ico', 'aria-hidden': 'true' }, icon(m.k)),
         el('div', { class: 'rk-sbody' }, e.sname, el('span', { class: 'rk-dots', 'aria-hidden': 'true' }, e.dots)),
         next);
