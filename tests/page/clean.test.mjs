@@ -229,3 +229,14 @@ test('the preset list opens over the page under ☰, inside the window, and scro
     assert.deepEqual([r.scroll, r.list], [0, 'auto'], 'the page did not move');
     await close();
 });
+
+test('the display shows its extra knobs even when "More controls" was folded in Classic', async () => {
+    const { page, close } = await soundPage({ storage: { 'ostrel.layout': 'classic' } });
+    await page.click('.rkcol[data-k="voices"] .rk-more');
+    assert.equal(await page.isVisible('.rkcol[data-k="voices"] .knob[data-id="hGlide"]'), false);
+    await page.evaluate(() => setLayout('clean', false));
+    assert.equal(await page.isVisible('.cl-controls .knob[data-id="hGlide"]'), true);
+    await page.evaluate(() => setLayout('classic', false));
+    assert.equal(await page.isVisible('.rkcol[data-k="voices"] .knob[data-id="hGlide"]'), false, 'folded again in Classic');
+    await close();
+});
