@@ -35,7 +35,7 @@
     ".tkw-card .tkw-bar i{display:block;height:100%;width:0;background:linear-gradient(90deg,#19CEF4,#F8A153);transition:width .2s ease}"
   ].join("");
 
-  var opts = { logo: null, name: "This plugin", version: "", also: [], checkButton: null };
+  var opts = { logo: null, name: "This plugin", host: "your DAW", version: "", also: [], checkButton: null };
   var card = null;
   var state = null;
   var dismissed = false;
@@ -313,7 +313,7 @@
     setDot(false);
     show(function (c) {
       c.appendChild(paragraph([node("b", "", "Installer is open."),
-        " Follow its steps, then quit your DAW (Logic, Live, Cubase...) and open your project again to use "
+        " Follow its steps, then quit " + opts.host + " and open your project again to use "
           + opts.name + " " + text(ev.latest) + "."]));
       c.appendChild(row([okButton()]));
     });
@@ -352,6 +352,7 @@
   function init(options) {
     opts = Object.assign({}, opts, options || {});
     opts.name = text(opts.name) || "This plugin";
+    opts.host = text(opts.host) || "your DAW"; // the page names the program it runs in
     version = text(opts.version);
     if (!document.getElementById("tkw-css")) {
       var style = node("style", "", CSS);

@@ -102,7 +102,7 @@ test('"hello" applies skin, layout, build, version, history, chain order and gri
     assert.deepEqual(st.map, [3, 2, 13]);
     assert.deepEqual(st.smear, [0.25, 1, 0.5], 'smear values are limited to 0..1');
     assert.equal(st.look, 7.5);
-    assert.deepEqual(st.inits, [{ logo: '#tkwLogo', name: 'Ostrel', version: '2.3.4', checkButton: '#checkUpd', also: ['.brand .vlogo'] }]);
+    assert.deepEqual(st.inits, [{ logo: '#tkwLogo', name: 'Ostrel', host: 'your DAW', version: '2.3.4', checkButton: '#checkUpd', also: ['.brand .vlogo'] }]);
     assert.equal(st.checkShown, true);
     assert.deepEqual((await sent(page)).filter((e) => e.id !== 'undoKeep'), [], 'no "ui", "fxOrder" or "grid" goes back');
 

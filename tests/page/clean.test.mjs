@@ -181,14 +181,62 @@ test('the display\'s Ideas and Voices are the voices panel\'s own views; small w
     await close();
 });
 
-test('the quick presets row shows only in its pop-up and goes back to its place when that closes', async () => {
-    const { page, close } = await cleanPage();
+test('the quick presets row shows only in its pop-up, unfolded, and goes back to its place when that closes', async () => {
+    const { page, close } = await cleanPage({}, { width: 1180, height: 800 });
+    assert.equal(await page.evaluate(() => quickFolded()), true, 'folded in a window under 840 px');
     assert.equal(await page.isVisible('#quickPresets'), false);
     await page.click('#clQuick');
     assert.equal(await popTitle(page), 'Quick presets');
     assert.equal(await page.isVisible('.cpop #quickPresets'), true);
+    assert.ok(await page.locator('.cpop .qp-item').count() > 3, 'its presets show');
     await page.keyboard.press('Escape');
     assert.deepEqual([await popTitle(page), await page.isVisible('#quickPresets')], [null, false]);
     assert.equal(await page.evaluate(() => !!$('#pane-rack #quickPresets')), true);
+    await close();
+});
+
+test('in a narrow window the cards wrap; a card dropped on the second row goes in front of the card there', async () => {
+    const { page, close } = await cleanPage({ choOn: 1, wdOn: 1, dblOn: 1 }, { width: 1180, height: 800 });
+    const rows = await page.evaluate(() => new Set($$('#clCards .cl-card:not(.cl-hide)').map((c) => Math.round(c.getBoundingClientRect().top))).size);
+    assert.equal(rows, 2);
+    const shown = await cards(page);
+    const second = await page.evaluate(() => {
+        const list = $$('#clCards .cl-card:not(.cl-hide)');
+        const top = list[0].getBoundingClientRect().top;
+        const c = list.find((x) => x.getBoundingClientRect().top > top + 10);
+        const r = c.getBoundingClientRect();
+        return { k: c.dataset.k, x: r.left + 8, y: r.top + 20 };
+    });
+    const from = await centre(page, `.cl-card[data-k="${shown[1]}"] .rk-title`);
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    await page.mouse.move(from.x + 10, from.y);
+    await page.mouse.move(second.x, second.y, { steps: 5 });
+    await page.mouse.up();
+    await page.clock.runFor(20);
+    const after = await cards(page);
+    assert.equal(after.indexOf(shown[1]) + 1, after.indexOf(second.k), `${shown[1]} now stands in front of ${second.k}`);
+    await close();
+});
+
+test('the preset list opens over the page under ☰, inside the window, and scrolls in itself', async () => {
+    const { page, close } = await cleanPage({}, { width: 900, height: 640 });
+    await page.click('#sideBtn');
+    const r = await page.evaluate(() => ({ btn: $('#sideBtn').getBoundingClientRect(), side: $('#mixSide').getBoundingClientRect(),
+        scroll: $('#work').scrollTop, list: getComputedStyle($('#mixSide .pl-list')).overflowY }));
+    assert.equal(Math.round(r.side.top - r.btn.bottom), 6);
+    assert.ok(r.side.left <= r.btn.left && r.side.right <= 900 - 12 && r.side.bottom <= 640 - 12, JSON.stringify(r.side));
+    assert.deepEqual([r.scroll, r.list], [0, 'auto'], 'the page did not move');
+    await close();
+});
+
+test('the display shows its extra knobs even when "More controls" was folded in Classic', async () => {
+    const { page, close } = await soundPage({ storage: { 'ostrel.layout': 'classic' } });
+    await page.click('.rkcol[data-k="voices"] .rk-more');
+    assert.equal(await page.isVisible('.rkcol[data-k="voices"] .knob[data-id="hGlide"]'), false);
+    await page.evaluate(() => setLayout('clean', false));
+    assert.equal(await page.isVisible('.cl-controls .knob[data-id="hGlide"]'), true);
+    await page.evaluate(() => setLayout('classic', false));
+    assert.equal(await page.isVisible('.rkcol[data-k="voices"] .knob[data-id="hGlide"]'), false, 'folded again in Classic');
     await close();
 });

@@ -31,7 +31,7 @@ test('with a host cycle the next take starts half a beat before its end; the jum
     assert.equal(await take(page), 'safe');
     assert.deepEqual(await slots(page), [10]);
     await page.clock.runFor(50);
-    assert.equal(await page.textContent('.cmp-btn'), '■ Stop comparing');
+    assert.equal(await page.textContent('.cmp-btn'), 'Stop comparing');
     assert.deepEqual(await page.evaluate(() => [P.singer, P.singSep]), [2, 35], 'Safe singers');
     await meters(page, { ...cycle, bar: 3.87 });
     assert.equal(await take(page), 'safe');
@@ -61,7 +61,7 @@ test('with a host cycle the next take starts half a beat before its end; the jum
     assert.deepEqual(await slots(page), [-1]);
     assert.equal(await page.evaluate(() => P.mix), 80);
     await page.clock.runFor(50);
-    assert.equal(await page.textContent('.cmp-btn'), '⟳ Compare takes');
+    assert.equal(await page.textContent('.cmp-btn'), 'Compare takes');
     await close();
 });
 

@@ -29,7 +29,7 @@ test('one style block, the update module, then one strict-mode inline script who
     assert.deepEqual(rules['connect-src'], ["'none'"]);
     assert.equal(html.indexOf('Content-Security-Policy') < html.indexOf('<script'), true, 'the policy comes before any script');
     assert.doesNotMatch(html, /\son[a-z]+\s*=\s*["']/i, 'no inline event handlers');
-    assert.doesNotMatch(html, /(src|href)="(?!data:|tarnwick-update\.js)/, 'every picture is a data: URI');
+    assert.doesNotMatch(html, /(src|href)="(?!data:|tarnwick-update\.js|#)/, 'every picture is a data: URI or a drawing of the page itself');
 });
 
 test('the page\'s scripts never build HTML from text or evaluate code', () => {

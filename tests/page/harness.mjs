@@ -76,12 +76,6 @@ export function fakeBackend() {
 const FAKE_UPDATE_MODULE = 'window.__tkwInits = []; window.TarnwickUpdate = { init(o) { window.__tkwInits.push(o); } };';
 
 /**
- * Opens the page. options: backend (default true), updateModule (default false: none; true: a fake
- * that records its init calls; a string: that script), storage (local storage entries set before
- * the page runs), viewport.
- * The clock is installed and paused, so timers run only when a test advances them.
- */
-/**
  * Installs the fake clock and pauses it before the page runs. The installed clock keeps running
  * until the pause, so the pause lies well ahead of the start: on a loaded machine a pause at the
  * start itself can already be in the past ("Cannot fast-forward to the past").
@@ -91,9 +85,16 @@ export async function installPausedClock(page) {
     await page.clock.pauseAt(1_060_000);
 }
 
+/**
+ * Opens the page. options: backend (default true), updateModule (default false: none; true: a fake
+ * that records its init calls; a string: that script), storage (local storage entries set before
+ * the page runs), viewport, scale (device pixels per CSS pixel, default 1), clock (default true:
+ * installed and paused, so timers run only when a test advances them; false: the real clock).
+ */
 export async function openPage(options = {}) {
-    const { backend = true, updateModule = false, storage = {}, viewport = { width: 1180, height: 800 } } = options;
-    const context = await browser.newContext({ viewport });
+    const { backend = true, updateModule = false, storage = {}, viewport = { width: 1180, height: 800 }, scale = 1,
+        clock = true } = options;
+    const context = await browser.newContext({ viewport, deviceScaleFactor: scale });
     context.setDefaultTimeout(5000);
     const page = await context.newPage();
     const errors = [];
@@ -101,7 +102,7 @@ export async function openPage(options = {}) {
     page.on('console', (m) => {
         if (m.type() === 'error' && !/Failed to load resource/.test(m.text())) errors.push(m.text());
     });
-    await installPausedClock(page);
+    if (clock) await installPausedClock(page);
     if (backend) await page.addInitScript(fakeBackend);
     await page.addInitScript((entries) => {
         for (const [k, v] of Object.entries(entries)) window.localStorage.setItem(k, v);

@@ -111,6 +111,33 @@ test('the Guide: topics in order, a box per region and module with its controls,
     await close();
 });
 
+test('every main control has its own help, and the Guide names each style area in words', async () => {
+    const { page, close } = await readyPage();
+    const main = ['.sound-switch [data-eng="0"]', '.sound-switch [data-eng="1"]', '#presetMenu', '#abA', '#abB', '#mixBtn', '#editBtn',
+        '.idea[data-idea="0"]', '.take[data-take="safe"]', '.vcount .chip', '#clView [data-view="ideas"]', '#clView [data-view="live"]'];
+    const helps = await page.evaluate((list) => list.map((q) => $(q).dataset.x || ''), main);
+    helps.forEach((h, i) => assert.ok(h.length > 20 && h.endsWith('.'), `${main[i]}: "${h}"`));
+
+    await page.evaluate(() => showTab('Guide'));
+    const terms = await page.evaluate(() => $$('#pane-guide .gent dt').map((d) => d.textContent).filter((t) => /style$/.test(t)));
+    assert.ok(terms.includes('Level style') && terms.includes('Reverb style'), terms.join(', '));
+    assert.deepEqual(terms.filter((t) => !/^[A-Z][a-z]+( [a-z]+)? style$/.test(t)), [], 'plain words, no symbols or style names');
+    await close();
+});
+
+test('the first-use tip\'s second step points at the takes, which stand under the ideas in both layouts', async () => {
+    for (const layout of ['clean', 'classic']) {
+        const { page, close } = await readyPage({ hello: { layout } });
+        await page.click('.idea[data-idea="0"]');
+        await page.clock.runFor(50);
+        const r = await page.evaluate(() => ({ tip: $('#fmTip .fm-text').textContent,
+            ideas: $('.idea-cards').getBoundingClientRect(), takes: $('.take-row').getBoundingClientRect() }));
+        assert.match(r.tip, /under the ideas/);
+        assert.ok(r.takes.top >= r.ideas.bottom && r.takes.left < r.ideas.right, layout);
+        await close();
+    }
+});
+
 const fm = (page) => page.evaluate(() => ({
     box: !$('#fmBox').hidden, tip: $('#fmTip').hidden ? null : $('#fmTip').textContent, fresh: document.body.classList.contains('fresh'),
     takes: document.body.classList.contains('hint-takes'), stored: localStorage.getItem('ostrel.hint1'),
@@ -122,16 +149,16 @@ const afterPick = (page) => page.evaluate(() => [...['.take-row', '#songParts', 
 
 test('the first minute: starters while fresh, the three tip steps, and the tip ends for good', async () => {
     const { page, close } = await readyPage();
-    assert.deepEqual(await fm(page), { box: true, tip: 'step 1 of 3Play the vocal in Logic, then click an idea✕', fresh: true, takes: false, stored: null });
+    assert.deepEqual(await fm(page), { box: true, tip: 'step 1 of 3Play the vocal in your DAW, then click an idea', fresh: true, takes: false, stored: null });
     assert.deepEqual(await afterPick(page), [false, false, false, false], 'takes, parts and compare wait for the first pick');
     await page.click('.idea[data-idea="0"]');
     await page.clock.runFor(20);
     let s = await fm(page);
-    assert.deepEqual([s.box, s.fresh, s.takes, s.tip], [false, false, true, 'step 2 of 3Now try Safe, Expressive or Wild on the right✕']);
+    assert.deepEqual([s.box, s.fresh, s.takes, s.tip], [false, false, true, 'step 2 of 3Now try the takes Safe, Expressive or Wild, under the ideas']);
     assert.deepEqual(await afterPick(page), [true, true, true, true]);
     await page.click('.take[data-take="safe"]');
     s = await fm(page);
-    assert.equal(s.tip, 'step 3 of 3Like it? Voices, next to Ideas, shows every voice to fine-tune✕');
+    assert.equal(s.tip, 'step 3 of 3Like it? Voices, next to Ideas, shows every voice to fine-tune');
     await page.click('#clView [data-view="voices"]');
     s = await fm(page);
     assert.deepEqual([s.tip, s.stored], [null, 'done']);

@@ -149,7 +149,7 @@ test('the no-input notice and the legend', async () => {
     assert.equal(await page.isHidden('.noinput'), true, 'not before 1500 ms');
     await page.clock.runFor(200);
     await meters(page, { inDb: -70 });
-    assert.equal(await text(page, '.noinput'), 'No vocal coming in · press Play in Logic');
+    assert.equal(await text(page, '.noinput'), 'No vocal coming in · press Play in your DAW');
     await meters(page, { inDb: -70, playing: true });
     assert.equal(await text(page, '.noinput'), 'No vocal coming in · check the track’s input');
     await meters(page, { inDb: -30, pitch: 440, harmNotes: [-1, 72, -1, -1, -1, -1, -1, -1] });

@@ -31,7 +31,7 @@ const picDrawn = (page, which) => page.waitForFunction((w) => [...document.query
 test('the preset list: categories, search over name, category and summary, loading and favourites', async () => {
     const { page, errors, close } = await classicPage({ viewport: WIDE });
     const all = await cats(page);
-    assert.deepEqual(all.slice(0, 6), ['All', '♥ Favourites', 'Start', 'Level', 'Real voices', 'Vocal FX']);
+    assert.deepEqual(all.slice(0, 6), ['All', 'Favourites', 'Start', 'Level', 'Real voices', 'Vocal FX']);
     assert.deepEqual([all.length, all.at(-1), all.includes('MIDI')], [23, 'Extreme', false], 'the MIDI presets only in the MIDI build');
     assert.equal((await items(page))[0], 'Init · Dry Vocal | Start · Your voice');
     await picDrawn(page, 0);
@@ -69,15 +69,15 @@ test('the preset list: categories, search over name, category and summary, loadi
     await page.click('#mixSide .pl-item[data-key="f:Wide Double"] .pl-heart');
     assert.equal(await page.evaluate(() => curPreset), 'u:Mine', 'a heart does not load');
     assert.equal(await page.evaluate(() => localStorage.getItem('osFav')), '["f:Wide Double"]');
-    await page.getByRole('button', { name: '♥ Favourites' }).click();
+    await page.getByRole('button', { name: 'Favourites' }).click();
     assert.deepEqual(names(await items(page)), ['Wide Double']);
     await page.click('#mixSide .pl-item .pl-heart');
-    assert.equal(await page.textContent('#mixSide .pl-empty'), 'No favourites yet. Click ♡ next to a preset to add it.');
+    assert.equal(await page.textContent('#mixSide .pl-empty'), 'No favourites yet. Click the heart next to a preset to add it.');
 
     await page.evaluate(() => loadPreset('f:Slapback'));
-    assert.equal(await page.textContent('#favBtn'), '♡');
+    assert.equal(await page.getAttribute('#favBtn .ico use', 'href'), '#i-heart');
     await page.click('#favBtn');
-    assert.equal(await page.textContent('#favBtn'), '♥');
+    assert.equal(await page.getAttribute('#favBtn .ico use', 'href'), '#i-heart-full');
     assert.deepEqual(await page.evaluate(() => JSON.parse(localStorage.getItem('osFav'))), ['f:Slapback']);
     assert.deepEqual(await page.evaluate(() => [...document.querySelector('#presetNav').children].map((n) => n.id)),
         ['sideBtn', 'presetPrev', 'presetMenu', 'presetNext', 'favBtn', 'dirtyDot', 'saveBtn'], '☰ and ♡ in their places');
@@ -120,17 +120,17 @@ test('the Clean layout starts with the list closed; ☰ opens it and a press out
 test('quick presets show the current preset\'s category and fold in a low window until the user chooses', async () => {
     const { page, close } = await classicPage({ params: { engMode: 0 } });
     assert.equal(await page.textContent('.qp-head'), 'Quick presets · Real voices', 'the start sound in Real voices');
-    assert.equal(await page.textContent('.qp-fold'), '▾ Show', 'folded below 840 px');
+    assert.equal(await page.textContent('.qp-fold'), 'Show', 'folded below 840 px');
     await page.setViewportSize({ width: 1180, height: 900 });
     await page.evaluate(() => window.dispatchEvent(new Event('resize')));
-    assert.equal(await page.textContent('.qp-fold'), '▴ Hide', 'follows the window until chosen');
+    assert.equal(await page.textContent('.qp-fold'), 'Hide', 'follows the window until chosen');
     await page.click('.qp-fold');
     assert.equal(await page.evaluate(() => localStorage.getItem('ostrel.qfold')), '1');
     await page.click('.qp-fold');
     assert.equal(await page.evaluate(() => localStorage.getItem('ostrel.qfold')), '0');
     await page.setViewportSize({ width: 1180, height: 700 });
     await page.evaluate(() => window.dispatchEvent(new Event('resize')));
-    assert.equal(await page.textContent('.qp-fold'), '▴ Hide', 'the stored choice holds');
+    assert.equal(await page.textContent('.qp-fold'), 'Hide', 'the stored choice holds');
 
     await page.evaluate(() => loadPreset('f:Wide Double'));
     assert.equal(await page.textContent('.qp-head'), 'Quick presets · Vocal FX');

@@ -173,8 +173,8 @@ test('dragging a tile sends the new chain order; a short press only focuses', as
 test('a tile dropped at the end goes after the last shown effect, in front of the hidden modifiers', async () => {
     const order = [7, 8, 9, 10, 11, 12, 0, 1, 2, 3, 4, 5, 6];
     const { page, close } = await soundPage({ viewport: WIDE, hello: { fxOrder: order } });
-    const out = await page.locator('.tile.out').boundingBox();
-    await dragTile(page, 'tone', out.x + out.width / 2);
+    const last = await page.locator('.tile[data-k="tune"]').boundingBox();
+    await dragTile(page, 'tone', last.x + last.width + 4);
     assert.deepEqual(await fxOrders(page), [[8, 9, 10, 11, 12, 0, 7, 1, 2, 3, 4, 5, 6]]);
     assert.equal(await toastText(page), 'Tone now after Tune');
     await close();
@@ -228,10 +228,10 @@ test('"+ FX" adds a missing modifier with the focus on it; "↺ Order" restores 
 test('the focus and the slim choice are page memory; tiles of modules that are on glow with the input', async () => {
     const first = await readyPage({ storage: { osFocus: 'reverb', 'ostrel.fxslim': '0', 'ostrel.layout': 'classic' } });
     const page = first.page;
-    assert.equal(await page.textContent('.rk-slim'), '▴ Slim');
+    assert.equal(await page.textContent('.rk-slim'), 'Slim');
     assert.equal(await page.evaluate(() => document.querySelector('#rkTiles').classList.contains('slim')), false);
     await page.click('.rk-slim');
-    assert.equal(await page.textContent('.rk-slim'), '▾ Big');
+    assert.equal(await page.textContent('.rk-slim'), 'Big');
     assert.equal(await page.evaluate(() => localStorage.getItem('ostrel.fxslim')), '1');
     await first.close();
 
@@ -255,5 +255,26 @@ test('a column knob drags its own id inside a gesture, and its tile follows', as
     const ev = await edits(page);
     assert.deepEqual([ev[0], ev.at(-1), ev.at(-2)], ['on lvlComp', 'off lvlComp', 'set lvlComp 60']);
     assert.equal(await page.textContent('.tile[data-k="level"] .t-val'), 'Compress 60%');
+    await close();
+});
+
+test('in a narrow window the tiles wrap; a tile dropped on the second row goes in front of the tile there', async () => {
+    const { page, close } = await soundPage({ viewport: { width: 900, height: 640 }, sound: { ringOn: 1, distOn: 1, dlyOn: 1 } });
+    const target = await page.evaluate(() => {
+        const first = $('.tile[data-k="voices"]').getBoundingClientRect().top;
+        const k = chainShown().find((s) => CHAIN.includes(s) && RKEL[s].tile.getBoundingClientRect().top > first + 10);
+        const r = RKEL[k].tile.getBoundingClientRect();
+        return { k, x: r.left + 4, y: r.top + r.height / 2 };
+    });
+    assert.ok(target.k, 'some tile is on the second row');
+    const c = await centre(page, '.tile[data-k="tune"] .t-name');
+    await page.mouse.move(c.x, c.y);
+    await page.mouse.down();
+    await page.mouse.move(c.x + 10, c.y);
+    await page.mouse.move(target.x, target.y, { steps: 5 });
+    await page.mouse.up();
+    await frame(page);
+    const shown = await page.evaluate(() => chainShown());
+    assert.equal(shown.indexOf('tune') + 1, shown.indexOf(target.k));
     await close();
 });

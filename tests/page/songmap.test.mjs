@@ -18,7 +18,7 @@ test('record, stop and map: a song with gaps and two lifts; types can change; Ap
     await page.getByRole('button', { name: 'Record song' }).click();
     assert.deepEqual((await sent(page, 'songStart')).length, 1);
     assert.deepEqual([await page.isDisabled('text=Record song'), await page.isDisabled('text=Stop and map')], [true, false]);
-    assert.equal(await note(page), 'Recording. Play the whole vocal from the start in Logic, then press Stop and map.');
+    assert.equal(await note(page), 'Recording. Play the whole vocal from the start in your DAW, then press Stop and map.');
     await meters(page, { songRec: true, songBars: 7 });
     assert.equal(await note(page), 'Recording… 8 bars so far. Press Stop and map when the vocal ends.');
     await page.getByRole('button', { name: 'Stop and map' }).click();
@@ -44,7 +44,7 @@ test('record, stop and map: a song with gaps and two lifts; types can change; Ap
     assert.deepEqual(applied.list[0], { name: 'Gap 1', type: 'gap', start: 0, end: 8, b0: 0, b1: 2, ov: { smear: 45, hold: 60 } });
     assert.deepEqual(applied.list[1], { name: 'Verse 1', type: 'off', start: 8, end: 48, b0: 2, b1: 12, ov: {} });
     assert.deepEqual((await sent(page, 'set')).map((e) => e.payload), [{ id: 'sectionsOn', v: 1 }]);
-    assert.equal(await page.textContent('#toast'), 'Song map applied · Ostrel follows the sections while Logic plays');
+    assert.equal(await page.textContent('#toast'), 'Song map applied · Ostrel follows the sections while your DAW plays');
     assert.equal(await page.textContent('text=Auto song map: On'), 'Auto song map: On');
 
     await clearSent(page);
@@ -74,7 +74,7 @@ test('cutting: nothing recorded, too short, 16-bar sections, splits on level and
             wordy: cut(song([...Array(8).fill(verse), ...Array(8).fill({ f: 300, c: 0.5, r: 0.05 })], 3)),
         };
     });
-    const nothing = 'Nothing was recorded. Make sure Logic is playing while Ostrel records, and that the vocal reaches Ostrel (watch the Input meter).';
+    const nothing = 'Nothing was recorded. Make sure your DAW is playing while Ostrel records, and that the vocal reaches Ostrel (watch the Input meter).';
     assert.deepEqual([r.empty.note, r.empty.spans, r.absent.note], [nothing, null, nothing]);
     assert.equal(r.oneBar.note, 'Heard 3.0 s of vocal in 1 bar. That is too short to find song sections: record at least a verse and a chorus, then press Stop and map.');
     assert.deepEqual(r.long.spans, ['verse 0-16', 'verse 16-20'], 'a long verse is cut into 16-bar sections');

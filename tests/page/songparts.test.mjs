@@ -31,9 +31,9 @@ test('saving, playing, renaming and clearing parts; a click frames the part swit
     assert.deepEqual(await events(page), ['parts store 0 ', 'set part 1'], 'saving selects it quietly');
     assert.equal(await page.textContent('#toast'), 'Saved to Verse. What you change now goes into Verse.');
     await partsEvent(page, [true, false, false, false], { vals: [row({ v1On: 1, singer: 2 })] });
-    assert.deepEqual(await cellText(page), ['● Playing', '+ Save here', '+ Save here', '+ Save here']);
+    assert.deepEqual(await cellText(page), ['Playing', '+ Save here', '+ Save here', '+ Save here']);
     assert.equal(await page.getAttribute('.sp-part[data-part="0"]', 'data-x'), 'Verse: 1 voice · Studio');
-    assert.equal(await page.textContent('.sp-status'), '● Editing Verse: changes are saved in it');
+    assert.equal(await page.textContent('.sp-status'), 'Editing Verse: changes are saved in it');
 
     await page.click('.sp-part[data-part="2"]');
     await partsEvent(page, [true, false, true, false]);
@@ -56,7 +56,7 @@ test('saving, playing, renaming and clearing parts; a click frames the part swit
     await page.keyboard.press('Escape');
     assert.deepEqual(await events(page), ['parts rename 0 Intro'], 'Escape keeps the name');
     await partsEvent(page, [true, false, true, false], { names: ['Intro', 'Lift', 'Chorus', 'Ad-lib'] });
-    assert.equal((await cellText(page))[0], '● Playing · Logic: Verse');
+    assert.equal((await cellText(page))[0], 'Playing · your DAW: Verse');
 
     await clearSent(page);
     await page.click('.sp-cell[data-cell="0"] .sp-clear');
@@ -77,14 +77,14 @@ test('Touch mode taking the section back is explained while the host plays; copy
     await page.click('.sp-part[data-part="0"]');
     await page.clock.runFor(500);
     await emit(page, 'params', { part: 0 });
-    assert.equal(await page.textContent('#toast'), 'Logic’s automation took the section back (Touch mode). To record section changes, use Latch, or draw Song Section points.');
+    assert.equal(await page.textContent('#toast'), 'Your DAW’s automation took the section back (Touch mode). To record section changes, use Latch, or draw Song Section points.');
     await page.clock.runFor(5900);
     assert.equal(await page.evaluate(() => document.querySelector('#toast').classList.contains('on')), true, 'shown for 6 s');
 
     await page.click('.sp-part[data-part="0"]');
     await page.clock.runFor(2100);
     await emit(page, 'params', { part: 0 });
-    assert.notEqual(await page.textContent('#toast'), 'Logic’s automation took the section back (Touch mode). To record section changes, use Latch, or draw Song Section points.');
+    assert.notEqual(await page.textContent('#toast'), 'Your DAW’s automation took the section back (Touch mode). To record section changes, use Latch, or draw Song Section points.');
 
     await page.click('.sp-part[data-part="0"]');
     await page.clock.runFor(50);

@@ -31,7 +31,7 @@ const INFO = {
     latest: '2.0.0', notes: 'Better voices.', page: `https://${SITE}/plugins/ostrel.html`, bytes: 1000, checkedAt: 5, auto: true,
 };
 
-async function openModule({ backend = true, init = true } = {}) {
+async function openModule({ backend = true, init = true, options = {} } = {}) {
     const context = await newContext({ viewport: { width: 900, height: 600 } });
     context.setDefaultTimeout(5000);
     const page = await context.newPage();
@@ -43,7 +43,7 @@ async function openModule({ backend = true, init = true } = {}) {
         ? route.fulfill({ contentType: 'text/javascript', body: MODULE })
         : route.fulfill({ contentType: 'text/html', body: DOCUMENT })));
     await page.goto(`${ORIGIN}/index.html`);
-    if (init) await page.evaluate((o) => window.TarnwickUpdate.init(o), OPTIONS);
+    if (init) await page.evaluate((o) => window.TarnwickUpdate.init(o), { ...OPTIONS, ...options });
     return { page, errors, close: () => context.close() };
 }
 
@@ -285,7 +285,10 @@ test('downloading: one card with a moving bar that Escape and outside clicks lea
 test('the installer opened and each error stage show their texts', async () => {
     const cases = [
         { event: { type: 'installerOpened', file: '/home/u/Downloads/Tarnwick Updates/Ostrel-2.0.0.deb', latest: '2.0.0' },
-          paragraphs: ['Installer is open. Follow its steps, then quit your DAW (Logic, Live, Cubase...) and open your project again to use Ostrel 2.0.0.'],
+          paragraphs: ['Installer is open. Follow its steps, then quit your DAW and open your project again to use Ostrel 2.0.0.'],
+          buttons: ['OK'], label: 'Ostrel update', dot: false },
+        { options: { host: 'Ardour' }, event: { type: 'installerOpened', latest: '2.0.0' },
+          paragraphs: ['Installer is open. Follow its steps, then quit Ardour and open your project again to use Ostrel 2.0.0.'],
           buttons: ['OK'], label: 'Ostrel update', dot: false },
         { event: { type: 'error', stage: 'check', message: 'The Tarnwick site didn\'t answer. Ostrel keeps working as it is.' },
           paragraphs: [`Couldn't reach ${SITE} to check for updates. Ostrel keeps working as it is.`, 'Installed: 1.0.0'],
@@ -296,7 +299,7 @@ test('the installer opened and each error stage show their texts', async () => {
           buttons: ['OK'], label: 'Ostrel update', dot: true },
     ];
     for (const c of cases) {
-        const { page, close } = await openModule();
+        const { page, close } = await openModule({ options: c.options });
         await update(page, INFO);
         await clickCardButton(page, 'Update now');
         await update(page, c.event);

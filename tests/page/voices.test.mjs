@@ -92,7 +92,7 @@ test('the style select applies a style at its idea loudness as one step; without
 
 test('singers: a page-drawn menu with a line each; record balance switches hBal and rests with Classic', async () => {
     const { page, close } = await soundPage({ viewport: WIDE, storage: VOICES_VIEW, sound: { singer: 1, hBal: 1 } });
-    assert.equal(await page.textContent('.vp-singers'), 'Singers: Natural ▾');
+    assert.equal(await page.textContent('.vp-singers'), 'Singers: Natural');
     await page.click('.vp-singers');
     assert.deepEqual(await page.$$eval('.vp-singmenu .fitem', (b) => b.map((x) => x.textContent)), [
         'Naturallike recorded backing singers', 'Studiotight and polished', 'Syntheticdeliberately artificial',

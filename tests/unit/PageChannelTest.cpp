@@ -64,6 +64,19 @@ TEST_F (PageChannelTest, StartUpOrder)
     EXPECT_EQ (page.ids(), juce::StringArray ({ "hello", "presetList", "params", "samples", "meters" }));
 }
 
+TEST_F (PageChannelTest, HelloSaysWhenThePageRunsInTheStandalone)
+{
+    // JUCE's Standalone wrapper names the wrapper type before it creates the processor.
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+    OstrelProcessor standalone { Deliverable::audioEffect };
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+
+    ostrel::test::PageRecorder window;
+    ostrel::PageChannel standaloneChannel { standalone, window.host() };
+    standaloneChannel.dispatch ("ready", json ("{}"));
+    EXPECT_TRUE (static_cast<bool> (window.last ("hello")["standalone"]));
+}
+
 TEST_F (PageChannelTest, HelloCarriesTheWindowState)
 {
     proc.undoHistory = "[\"u\"]";
@@ -73,7 +86,7 @@ TEST_F (PageChannelTest, HelloCarriesTheWindowState)
 
     EXPECT_EQ (keysOf (hello), juce::StringArray ({ "version", "build", "undo", "midi", "skin", "uiMeta", "grid", "fxOrder",
                                                     "sections", "parts", "samples", "samplesMissing", "lookaheadMs",
-                                                    "w", "h" }));
+                                                    "w", "h", "host", "standalone" }));
     EXPECT_TRUE (std::regex_match (hello["version"].toString().toStdString(), std::regex (R"(\d+\.\d+\.\d+)")));
     EXPECT_TRUE (std::regex_match (hello["build"].toString().toStdString(),
                                    std::regex (R"(\d{4}-\d\d-\d\d \d\d:\d\d)")));
@@ -84,6 +97,8 @@ TEST_F (PageChannelTest, HelloCarriesTheWindowState)
     EXPECT_TRUE (hello["sections"].isVoid());
     EXPECT_EQ (static_cast<int> (hello["w"]), 1400);
     EXPECT_EQ (static_cast<int> (hello["h"]), 900);
+    EXPECT_EQ (hello["host"].toString(), "") << "JUCE does not know the test program as a host";
+    EXPECT_FALSE (static_cast<bool> (hello["standalone"]));
     EXPECT_DOUBLE_EQ (static_cast<double> (hello["lookaheadMs"]), 5.0) << "the engine's voice delay at 48 kHz";
     EXPECT_EQ (hello["grid"]["seq"].size(), 12);
     EXPECT_EQ (hello["grid"]["map"].size(), 16);
@@ -105,7 +120,7 @@ TEST_F (PageChannelTest, HelloCarriesTheWindowState)
     hello = page.last ("hello");
     EXPECT_EQ (keysOf (hello), juce::StringArray ({ "version", "build", "undo", "midi", "skin", "layout", "uiMeta", "grid",
                                                     "fxOrder", "sections", "parts", "samples", "samplesMissing",
-                                                    "lookaheadMs", "w", "h" }));
+                                                    "lookaheadMs", "w", "h", "host", "standalone" }));
     EXPECT_EQ (hello["skin"].toString(), "eq");
     EXPECT_EQ (hello["layout"].toString(), "classic");
     EXPECT_EQ (hello["uiMeta"].toString(), "{\"pre\":\"f:Init\"}");

@@ -10,6 +10,16 @@
 
 namespace ostrel
 {
+namespace
+{
+    // The host's name when JUCE knows the program, else empty: the page words what it says of it.
+    juce::String hostDescription()
+    {
+        const juce::PluginHostType hostType;
+        return hostType.type == juce::PluginHostType::UnknownHost ? juce::String() : juce::String (hostType.getHostDescription());
+    }
+} // namespace
+
 void PageChannel::onReady (const juce::var&)
 {
     pageReady = true;
@@ -47,6 +57,8 @@ juce::var PageChannel::hello() const
     const auto size = host.windowSize ? host.windowSize() : juce::Point<int>();
     h->setProperty ("w", size.x);
     h->setProperty ("h", size.y);
+    h->setProperty ("host", hostDescription());
+    h->setProperty ("standalone", proc.wrapperType == juce::AudioProcessor::wrapperType_Standalone);
     return h.get();
 }
 } // namespace ostrel

@@ -14,6 +14,7 @@ let MIDI = false;
 
 const P = dict();                  // parameter id -> plain value
 const binders = new Map();         // parameter id -> redraw functions
+const drawn = new Map();           // parameter id -> the value its binders last drew
 const dragging = new Set();        // ids whose control is under the pointer
 
 // Monitor and host-side settings: never in snapshots or presets, never mark the sound edited.
@@ -35,17 +36,30 @@ function on(id, fn) {
     });
 }
 
+// A new binder has drawn nothing yet, so the id's next value is drawn even when it is the same.
 function bind(id, fn) {
     if (!binders.has(id)) binders.set(id, []);
     binders.get(id).push(fn);
+    drawn.delete(id);
 }
 
 function runBinders(id, v) {
+    drawn.set(id, v);
     for (const fn of binders.get(id) || []) fn(v);
 }
 
+// Runs the binders of id only when v differs from what they last drew; says whether they ran.
+function runChangedBinders(id, v) {
+    if (drawn.has(id) && Object.is(drawn.get(id), v)) return false;
+    runBinders(id, v);
+    return true;
+}
+
 function dropBinders(ids) {
-    for (const id of ids) binders.delete(id);
+    for (const id of ids) {
+        binders.delete(id);
+        drawn.delete(id);
+    }
 }
 
 // The one way a parameter value leaves the page.

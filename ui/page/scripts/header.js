@@ -22,7 +22,7 @@ function startUpdateModule(version) {
     window.__tkwOn = true;
     $('#checkUpd').hidden = false;
     $('#setMenu [data-grp="help"]').hidden = false;
-    tkw.init({ logo: '#tkwLogo', name: 'Ostrel', version, checkButton: '#checkUpd', also: ['.brand .vlogo'] });
+    tkw.init({ logo: '#tkwLogo', name: 'Ostrel', host: hostName(), version, checkButton: '#checkUpd', also: ['.brand .vlogo'] });
 }
 
 function initHeader() {

@@ -13,6 +13,7 @@
 //   presetSaved (key, favourite)  a user preset was saved     presetSide (open)  show or hide the preset list
 //   ideaClick (k), takeClick (t), vview (view)   harmony idea, take or Ideas/Voices view chosen
 //   favourites       the favourite presets changed    compareTick (CMP), compareStopped (kind)
+//   host             "hello" named another host (the texts that name it are worded again)
 
 const HOOKS = new Map();
 

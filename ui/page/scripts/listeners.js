@@ -5,6 +5,7 @@ const LANE_IDS = [0, 1, 2, 3].flatMap((c) => [`car${c}`, `lvl${c}`, `sens${c}`])
 function onHello(h) {
     if (!isObj(h)) return;
     restoreUndo(h.undo);
+    takeHost(h);
     startUpdateModule(h.version === undefined || h.version === null ? '' : String(h.version));
     if (isObj(h.parts) && Array.isArray(h.parts.names)) takeParts(h.parts);
     setVersionLine(`v${h.version ?? ''}`, `build ${h.build ?? ''}`);
@@ -23,15 +24,18 @@ function onHello(h) {
     scheduleRack();
 }
 
-// The editor's echo of every parameter: applied without sending anything back.
+// The editor's echo of every parameter: applied without sending anything back. It comes every tick
+// while anything moves, so only the controls whose value changed are redrawn.
 function onParams(p) {
     if (!isObj(p)) return;
+    let changed = false;
     for (const id of Object.keys(p)) {
         const v = p[id];
         if (!isNum(v)) continue;
         P[id] = v;
-        runBinders(id, v);
+        if (runChangedBinders(id, v)) changed = true;
     }
+    if (!changed) return;
     runHooks('gridDraw');
     scheduleRack();
 }

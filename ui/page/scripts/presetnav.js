@@ -82,7 +82,7 @@ function onPresetSaved(p) {
     runHooks('presetSaved', key, asked.favourite);
     drawPresetMenu();
     if (!$('#saveDlg').hidden) closeSaveDialog();
-    toast(`Saved “${p.name}”${asked.favourite ? ' to your favourites' : ''}`);
+    toast(`Saved “${isolate(p.name)}”${asked.favourite ? ' to your favourites' : ''}`);
 }
 
 // Delete: the first click arms the button, a second one within 2.5 s deletes.
@@ -116,7 +116,7 @@ function deleteClick() {
     curPreset = `f:${START_PRESET}`;
     disarmDelete();
     drawPresetMenu();
-    toast(`Deleted “${name}”`);
+    toast(`Deleted “${isolate(name)}”`);
 }
 
 function initPresetNav() {

@@ -24,7 +24,7 @@ function drawPresetMenu() {
     const groups = libCategories().map((cat) => el('optgroup', { label: cat },
         LIB.filter((e) => e[0] === cat).map((e) => el('option', { value: `f:${e[1]}` }, e[1]))));
     if (userPresets.length) {
-        groups.push(el('optgroup', { label: 'Your presets' }, userPresets.map((n) => el('option', { value: `u:${n}` }, n))));
+        groups.push(el('optgroup', { label: 'Your presets' }, userPresets.map((n) => el('option', { value: `u:${n}` }, isolate(n)))));
     }
     menu.replaceChildren(...groups);
     if (![...menu.options].some((opt) => opt.value === curPreset)) {
@@ -61,7 +61,7 @@ function loadPreset(key, noUndo) {
         sendGrid();
         runHooks('gridDraw');
         clearDirty();
-        toast(`Loaded ${name}`);
+        toast(`Loaded ${isolate(name)}`);
     }
     drawPresetMenu();
 }
@@ -97,7 +97,7 @@ function onPresetData(p) {
     curPreset = `u:${asked.name}`;
     clearDirty();
     drawPresetMenu();
-    toast(`Loaded ${asked.name}`);
+    toast(`Loaded ${isolate(asked.name)}`);
 }
 
 function onPresetList(list) {

@@ -8,22 +8,22 @@ const GUIDE_TOPICS = Object.freeze([
     ['Clean and Classic layout', 'Clean, the start layout, shows your effects as cards in a row, with the voices or the vocoder in the display at the top. '
         + 'Classic shows the whole chain as small tiles with one module open big below them. Switch under Layout and look in the settings menu; '
         + 'every control works the same in both.'],
-    ['Start in three steps', '1. Play your vocal in Logic. 2. Click an idea, or pick a preset from the menu at the top. '
+    ['Start in three steps', '1. Play your vocal in {host}. 2. Click an idea, or pick a preset from the menu at the top. '
         + '3. Try the takes Safe, Expressive and Wild, then fine-tune the voices.'],
     ['The band', 'The band over the live picture shows the key Ostrel hears and the chord of the song, and lets you set the key by hand. '
         + 'Lock keeps a key once Ostrel is sure; Relisten forgets it and listens again. Follow chooses whether the voices stay in the key '
         + 'or move with the chords.'],
     ['Ideas and takes', 'Ideas are eight ready harmonies to click while the vocal plays. Each has three takes: Safe is tight and polished, '
         + 'Expressive sounds like real backing singers and Wild is big, wide and bold. The takes are matched in loudness, so you judge them by their sound.'],
-    ['Compare takes', 'Compare takes plays the three takes in turn, one on each pass of Logic\'s cycle, and switches half a beat before the cycle '
+    ['Compare takes', 'Compare takes plays the three takes in turn, one on each pass of {host}\'s cycle, and switches half a beat before the cycle '
         + 'starts again. Without a cycle it switches every 2, 4 or 8 bars. Ostrel measures how loud each take is and evens them out.'],
     ['Record balance', 'Record balance keeps the harmony voices sitting under your lead while you record, so no voice drowns the others.'],
-    ['Song parts', 'Save a sound in Verse, Lift, Chorus and Ad-lib, then switch between them with the Song Section automation in your DAW. '
+    ['Song parts', 'Save a sound in Verse, Lift, Chorus and Ad-lib, then switch between them with the Song Section automation in {host}. '
         + 'What you change while a part plays goes into that part. The genre starters fill Verse and Chorus in one click.'],
     ['Delay and recording', 'Ostrel needs a few milliseconds of your voice before it answers; the latency text tells you how many. '
         + 'Up to 12 ms is fine for recording through it, more is for mixing. Auto latency follows what the sound needs; Fixed latency keeps it '
         + 'the same for every setting.'],
-    ['No vocal coming in', 'When the picture says that no vocal is coming in, check that Logic plays, that Ostrel sits on the vocal track and '
+    ['No vocal coming in', 'When the picture says that no vocal is coming in, check that {host} plays, that Ostrel sits on the vocal track and '
         + 'that the track reaches it: the Input meter moves while you sing.'],
     ['Singers', 'Singers sets how the harmony voices sound, Classic, Natural, Studio or Synthetic, and how far apart they stand, how expressive '
         + 'they sing and how much breath and consonants come through.'],

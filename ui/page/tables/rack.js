@@ -10,7 +10,7 @@ const styleRows = (ids, list) => list.map(([n, ...vals]) => ({ n, v: Object.from
 
 const RK = [
     {
-        k: 'voices', t: 'Voices', ico: '♫', mode: 'real', on: [],
+        k: 'voices', t: 'Voices', mode: 'real', on: [],
         d: 'Harmony voices made from your own voice, each on its own interval.',
         pic: 'M0 10Q6 2 12 10T24 10T36 10T48 10M0 12Q6 6 12 12T24 12T36 12T48 12',
         chars: IDEAS.map((k) => ({ n: HP[k].name, hp: k })),
@@ -18,7 +18,7 @@ const RK = [
         adv: [{ knob: 'hGlide', l: 'Glide' }],
     },
     {
-        k: 'vocoder', t: 'Vocoder', ico: '▥', mode: 'voc', nopower: true, on: [],
+        k: 'vocoder', t: 'Vocoder', mode: 'voc', nopower: true, on: [],
         d: 'Your voice plays a synth: the bands follow your words, the carriers play the notes.',
         pic: 'M4 14V8M10 14V4M16 14V9M22 14V3M28 14V7M34 14V5M40 14V10M46 14V6',
         chars: ERAS.map((e, i) => ({ n: e.n, v: { era: i } })),
@@ -27,7 +27,7 @@ const RK = [
             { knob: 'res', l: 'Resonance' }],
     },
     {
-        k: 'level', t: 'Level', ico: '▤', on: ['lvlOn'],
+        k: 'level', t: 'Level', on: ['lvlOn'],
         d: 'Rides, compresses and de-esses your voice so it sits steady in the mix.',
         tip: 'Level rides your voice up and down, compresses it, keeps its own character (Fingerprint) and '
             + 'softens sharp s sounds, before the effects. Styles: Gentle, Hot Vox, Auto 3D, Intimate, '
@@ -40,11 +40,11 @@ const RK = [
         adv: [{ knob: 'lvlHarm', l: 'Fingerprint' }, { tog: 'lvlSpace', on: 'Space from dry voice', off: 'Space after Level' }],
     },
     {
-        k: 'tune', t: 'Tune', ico: '♮', on: ['pitchOn'],
+        k: 'tune', t: 'Tune', on: ['pitchOn'],
         d: 'Pulls your notes to the key, or shifts the whole voice up or down.',
         tip: 'Tunes and pitches your lead and the harmonies together (it is the Mangle Pitch module). It comes '
             + 'before Tone and the FX, and FX on Harmonies only does not apply to it. Adds about 70 ms of '
-            + 'latency, which Logic compensates.',
+            + 'latency, which {host} compensates.',
         pic: 'M0 12H10V9H20V6H30V9H40V4H48',
         chars: styleRows(['pitchSt', 'pitchFmt', 'pitchKeep', 'pitchTune', 'pitchSpeed', 'pitchMix'], [
             ['Natural Tune', 0, 0, 1, 60, 80, 100], ['Pop Tune', 0, 0, 1, 85, 30, 100], ['Hard Tune', 0, 0, 1, 100, 0, 100],
@@ -55,7 +55,7 @@ const RK = [
             { tog: 'pitchKeep', on: 'Natural mode', off: 'Classic mode' }, { tog: 'pitchInKey', on: 'Shift in key', off: 'Exact shift' }],
     },
     {
-        k: 'ring', t: 'Ring', ico: '◎', on: ['ringOn'], mangle: true,
+        k: 'ring', t: 'Ring', on: ['ringOn'], mangle: true,
         d: 'Multiplies your voice with a tone: bells, robots and metal.',
         pic: 'M0 8Q3 0 6 8T12 8T18 8T24 8T30 8T36 8T42 8T48 8',
         chars: [
@@ -69,7 +69,7 @@ const RK = [
         adv: [{ tog: 'ringFollow', on: 'Follows voice', off: 'Fixed frequency' }],
     },
     {
-        k: 'drive', t: 'Drive', ico: '⚡', on: ['distOn'], mangle: true,
+        k: 'drive', t: 'Drive', on: ['distOn'], mangle: true,
         d: 'Saturates your voice, from warm tube to crushed bits.',
         pic: 'M0 8L6 3H14L20 13H28L34 3H42L48 8',
         chars: styleRows(['distType', 'distDrive', 'distMix'], [
@@ -79,7 +79,7 @@ const RK = [
         adv: [],
     },
     {
-        k: 'metal', t: 'Metal', ico: '⫼', on: ['combOn'], mangle: true,
+        k: 'metal', t: 'Metal', on: ['combOn'], mangle: true,
         d: 'A tuned comb that rings on the key like a metal tube.',
         pic: 'M0 14L4 2L8 14L12 4L16 14L20 6L24 14L28 8L32 14L36 10L40 14L48 14',
         chars: styleRows(['combOct', 'combFb', 'combMix', 'combChord'], [
@@ -90,7 +90,7 @@ const RK = [
         adv: [{ tog: 'combChord', on: 'Key chord · root, 3rd and 5th', off: 'Root only' }],
     },
     {
-        k: 'sweep', t: 'Sweep', ico: '∿', on: ['filtOn'], mangle: true,
+        k: 'sweep', t: 'Sweep', on: ['filtOn'], mangle: true,
         d: 'A filter that sweeps in time with the song.',
         pic: 'M0 13C10 13 14 2 20 2C26 2 30 13 48 13',
         chars: styleRows(['filtType', 'filtRate', 'filtFreq', 'filtDepth', 'filtRes'], [
@@ -101,7 +101,7 @@ const RK = [
         adv: [{ sel: 'filtRate', l: 'Rate', labels: SWEEP_RATES }],
     },
     {
-        k: 'glitch', t: 'Glitch', ico: '⌗', on: ['glitchOn'], mangle: true,
+        k: 'glitch', t: 'Glitch', on: ['glitchOn'], mangle: true,
         d: 'Repeats and reverses slices of your voice on the beat.',
         pic: 'M0 8H8V3H14V13H20V8H28V4H32V12H40V8H48',
         chars: styleRows(['glitchRate', 'glitchDiv', 'glitchChance', 'glitchRev'], [
@@ -111,7 +111,7 @@ const RK = [
         adv: [{ sel: 'glitchDiv', l: 'Slice', labels: ['Random', '1/2', '1/4', '1/8'] }],
     },
     {
-        k: 'tape', t: 'Tape stop', ico: '⏏', on: ['tapeOn'], mangle: true,
+        k: 'tape', t: 'Tape stop', on: ['tapeOn'], mangle: true,
         d: 'Now and then the tape slows to a stop, in time.',
         pic: 'M0 8Q6 2 12 8T24 8Q32 12 48 13',
         chars: styleRows(['tapeLen', 'tapeChance'], [['Rare', 1, 20], ['Often', 2, 50], ['Every bar', 1, 100], ['Long stop', 3, 35]]),
@@ -119,7 +119,7 @@ const RK = [
         adv: [],
     },
     {
-        k: 'tone', t: 'Tone', ico: '◐', on: ['toneOn'],
+        k: 'tone', t: 'Tone', on: ['toneOn'],
         d: 'Cuts, shapes and warms the sound of the voice.',
         pic: 'M0 12C8 12 10 6 18 7S32 10 38 4S46 4 48 4',
         chars: styleRows(['tnLow', 'tnHigh', 'tnRes', 'tnBody', 'tnPres', 'tnAir', 'tnDrive'], [
@@ -131,7 +131,7 @@ const RK = [
             { knob: 'tnRes', l: 'Edge' }, { tog: 'tnAuto', on: 'Level match', off: 'No level match' }],
     },
     {
-        k: 'double', t: 'Double', ico: '◫', on: ['dblOn'],
+        k: 'double', t: 'Double', on: ['dblOn'],
         d: 'A second take of your voice beside the first.',
         pic: 'M0 9Q6 3 12 9T24 9T36 9T48 9M0 6Q6 0 12 6T24 6T36 6T48 6',
         chars: [
@@ -143,7 +143,7 @@ const RK = [
         adv: [{ knob: 'dblTight', l: 'Tight' }],
     },
     {
-        k: 'chorus', t: 'Chorus', ico: '≈', on: ['choOn'],
+        k: 'chorus', t: 'Chorus', on: ['choOn'],
         d: 'Chorus, flanger or phaser for movement and width.',
         pic: 'M0 8C8 0 16 16 24 8S40 0 48 8',
         chars: styleRows(['choMode', 'choSync', 'choRate', 'choDepth', 'choMix'], [
@@ -156,7 +156,7 @@ const RK = [
         adv: [{ knob: 'choRate', l: 'Rate' }, { sel: 'choSync', l: 'Sync', labels: ['Free', '1 beat', '1 bar', '2 bars', '4 bars'] }],
     },
     {
-        k: 'widen', t: 'Widen', ico: '↔', on: ['wdOn'],
+        k: 'widen', t: 'Widen', on: ['wdOn'],
         d: 'Spreads the sound wider than the speakers.',
         pic: 'M20 3L4 8L20 13M28 3L44 8L28 13',
         chars: styleRows(['wdWidth', 'wdSpread'], [['Natural', 150, 40], ['Subtle', 120, 15], ['Wide', 175, 55], ['Huge', 200, 80],
@@ -165,7 +165,7 @@ const RK = [
         adv: [],
     },
     {
-        k: 'delay', t: 'Delay', ico: '⋯', on: ['dlyOn'],
+        k: 'delay', t: 'Delay', on: ['dlyOn'],
         d: 'Echoes in time with the song, with throws and washes.',
         pic: 'M2 14V2M14 14V5M26 14V8M38 14V11',
         chars: styleRows(['dlyTime', 'dlyPing', 'dlyFb', 'dlyTone', 'dlyDuck', 'dlyMix', 'dlyThrow', 'dlyWash', 'dlyPitch', 'dlyChoir'], [
@@ -181,7 +181,7 @@ const RK = [
             { sel: 'dlyChoir', l: 'Throw choir', labels: ['Off', 'Thirds', 'Octaves', 'Full choir'] }],
     },
     {
-        k: 'reverb', t: 'Reverb', ico: '◌', on: ['rvbOn'], duck: true,
+        k: 'reverb', t: 'Reverb', on: ['rvbOn'], duck: true,
         d: 'The room around your voice, from a small room to a shimmering hall.',
         pic: 'M0 14L2 2C10 10 24 13 48 14',
         chars: styleRows(['rvbSize', 'rvbDamp', 'rvbPre', 'rvbMix', 'rvbGate', 'rvbShimmer'], [

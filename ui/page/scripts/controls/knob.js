@@ -68,7 +68,7 @@ function knob(host, options) {
     const zeroT = bipolar ? travelOf(o, 0) : 0;
 
     const body = knobBody();
-    const resetBtn = el('button', { type: 'button', class: 'kreset', tabindex: '-1', hidden: true }, '↺');
+    const resetBtn = el('button', { type: 'button', class: 'kreset', tabindex: '-1', hidden: true }, icon('reset'));
     const valEl = el('div', { class: 'kval' });
     const root = el('div', {
         class: o.big ? 'knob big' : 'knob', 'data-id': o.id, 'data-knob': '', 'data-x': o.x || o.l,

@@ -26,7 +26,7 @@ function dropSample(c, file) {
         const comma = url.indexOf(',');
         send('sampleDrop', { lane: c, name: file.name, b64: comma >= 0 ? url.slice(comma + 1) : '' });
         useSampleCarrier(c);
-        toast(`Loading ${file.name}`);
+        toast(`Loading ${isolate(file.name)}`);
     });
     reader.readAsDataURL(file);
 }
@@ -65,8 +65,8 @@ function laneRow(c) {
     row.append(el('div', { class: 'ln-name' }, el('b', {}, lane.n), el('span', { class: 'ln-sounds' }, lane.s)),
         el('div', { class: 'ln-bar', 'aria-hidden': 'true' }, bar));
     selectP(row, carrierId(c), 'Carrier', carriers);
-    rangeSlider(row, `lvl${c}`, 'Level', 0, 100, 0.5);
-    rangeSlider(row, `sens${c}`, 'Sense', 0, 100, 0.5);
+    rangeSlider(row, `lvl${c}`, 'Level', 0, 100, 0.5).parentElement.classList.add('ln-level');
+    rangeSlider(row, `sens${c}`, 'Sense', 0, 100, 0.5).parentElement.classList.add('ln-sense');
     const { zone, name } = sampleZone(c);
     row.append(zone);
     const dim = (v) => zone.classList.toggle('dim', Math.round(v) !== CAR_SAMPLE);
@@ -77,7 +77,7 @@ function laneRow(c) {
 
 function drawSamples() {
     LANE_ROWS.forEach((r, c) => {
-        const name = SAMPLES.names[c];
+        const name = isolate(SAMPLES.names[c]);
         const missing = SAMPLES.missing[c];
         r.name.textContent = missing ? `Missing: ${name} · drop or Load to replace` : name || 'Drop a sample';
         if (missing) r.name.title = `Missing: ${name}. Drop the file again or click Load.`;

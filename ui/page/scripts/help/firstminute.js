@@ -10,8 +10,8 @@ const FM_STARTERS = Object.freeze([
 ]);
 const FM_GENRES = Object.freeze([['pop', 'Pop'], ['electronic', 'Electronic'], ['dnb', 'DnB']]);
 const FM_STEPS = Object.freeze([
-    'Play the vocal in Logic, then click an idea',
-    'Now try Safe, Expressive or Wild on the right',
+    'Play the vocal in {host}, then click an idea',
+    'Now try the takes Safe, Expressive or Wild, under the ideas',
     'Like it? Voices, next to Ideas, shows every voice to fine-tune',
 ]);
 
@@ -38,7 +38,7 @@ function drawFirstMinute() {
     document.body.classList.toggle('hint-takes', !FM.done && step === 2);
     if (!FM.done) {
         $('.fm-step', FM.tip).textContent = `step ${step} of 3`;
-        $('.fm-text', FM.tip).textContent = FM_STEPS[step - 1];
+        $('.fm-text', FM.tip).textContent = hostWords(FM_STEPS[step - 1]);
     }
     const genres = $('.fm-genres', FM.box);
     genres.hidden = !FM_GENRES.some(([key]) => GENSTART.has(key));
@@ -65,11 +65,11 @@ function buildFirstMinute() {
         return b;
     });
     FM.box = el('div', { id: 'fmBox', class: 'fm-box realonly' },
-        el('p', { class: 'fm-lead' }, 'Play your vocal in Logic, then start with one click:'),
+        hostWorded(el('p', { class: 'fm-lead' }), null, 'Play your vocal in {host}, then start with one click:'),
         el('div', { class: 'fm-starters' }, starters),
         el('div', { class: 'fm-genres' }, el('p', {}, 'Or start a whole song with Verse and Chorus:'), el('div', { class: 'fm-row' }, genres)),
         el('p', { class: 'fm-more' }, 'Or pick an idea below. Takes, Song parts and Compare appear after your first pick.'));
-    const close = el('button', { type: 'button', class: 'fm-close', 'aria-label': 'Close the tip' }, '✕');
+    const close = el('button', { type: 'button', class: 'fm-close', 'aria-label': 'Close the tip' }, icon('close'));
     close.addEventListener('click', endHint);
     FM.tip = el('div', { id: 'fmTip', class: 'fm-tip realonly', role: 'status' },
         el('span', { class: 'fm-step' }), el('span', { class: 'fm-text' }), close);
@@ -81,6 +81,7 @@ function initFirstMinute() {
     buildFirstMinute();
     hook('rack', drawFirstMinute);
     hook('parts', drawFirstMinute);
+    hook('host', drawFirstMinute);
     hook('takeClick', () => {
         if (FM.step3) endHint();
         else FM.step3 = true;

@@ -18,7 +18,7 @@ function guideEntries(roots) {
         for (const node of root.querySelectorAll('[data-x]')) {
             if (node.closest(GUIDE_SKIP)) continue;
             const term = guideTerm(node);
-            const help = node.dataset.x;
+            const help = node.dataset.x && hostWords(node.dataset.x);
             const key = `${term}\u0000${help}`;
             if (!term || !help || seen.has(key)) continue;
             seen.add(key);
@@ -31,7 +31,7 @@ function guideEntries(roots) {
 // A box: title, an optional paragraph, an optional drawing and its entries; none without content.
 function guideBox(title, para, entries, extra, kind) {
     if (!para && !entries.length) return null;
-    const box = el('section', { class: `gbox ${kind}` }, el('h3', {}, title), para ? el('p', {}, para) : null, extra || null);
+    const box = el('section', { class: `gbox ${kind}` }, el('h3', {}, title), para ? el('p', {}, hostWords(para)) : null, extra || null);
     if (entries.length) {
         box.append(el('dl', {}, entries.map(([term, help]) => el('div', { class: 'gent' }, el('dt', {}, term), el('dd', {}, help)))));
     }

@@ -30,7 +30,7 @@ function showTip(target) {
     const text = target.dataset.x;
     if (!text) return;
     const box = $('#tip');
-    box.replaceChildren(el('span', { class: 'tip-text' }, text));
+    box.replaceChildren(el('span', { class: 'tip-text' }, hostWords(text)));
     if (target.hasAttribute('data-knob')) box.append(el('span', { class: 'tip-keys' }, KNOB_TIP));
     box.hidden = false;
     placeTip(box, target);

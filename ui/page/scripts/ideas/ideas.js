@@ -88,7 +88,7 @@ function soundName() {
     if (!name && voicesOn().length && ((curPreset === `f:${START_PRESET}` && !dirty) || part >= 0)) {
         name = rec ? ideaName(rec.idea) : 'Voices set by hand';
     }
-    return name && part >= 0 ? `${PARTS.names[part]}: ${name}` : name;
+    return name && part >= 0 ? `${isolate(PARTS.names[part])}: ${name}` : name;
 }
 
 // Shows the name through a hidden "i:" entry of the preset menu, which is never loaded.

@@ -2,6 +2,13 @@
 // the take comparison, with the Ideas / Voices switch.
 
 const VVIEW_KEY = 'ostrel.vview';
+// What each view of the display shows (also the Clean layout's display switch).
+const VIEW_HELP = Object.freeze({
+    ideas: 'Eight harmony ideas to click while you sing, each with three takes.',
+    voices: 'Every harmony voice, to fine-tune its interval, level, pan and more.',
+    vocoder: 'The vocoder: its style and its knobs.',
+    live: 'Your pitch and every harmony voice as you sing, over the key Ostrel hears, with the chords.',
+});
 
 const IDV = {};
 
@@ -20,7 +27,8 @@ function ideaPicture(k) {
 }
 
 function ideaCard(k) {
-    const b = el('button', { type: 'button', class: 'idea', 'aria-pressed': 'false', 'data-idea': String(k) },
+    const b = el('button', { type: 'button', class: 'idea', 'aria-pressed': 'false', 'data-idea': String(k),
+        'data-x': `${ideaName(k)}: ${IDEA_LINES[k]}. Click it while the vocal plays; its takes come under the ideas.` },
         ideaPicture(k), el('b', {}, ideaName(k)), el('span', { 'data-compact-hide': '' }, IDEA_LINES[k]));
     b.style.setProperty('--ic', VCOL[k]);
     b.addEventListener('click', () => applyIdea(k));
@@ -28,7 +36,8 @@ function ideaCard(k) {
 }
 
 function takeButton(t) {
-    const b = el('button', { type: 'button', class: 'take', 'aria-pressed': 'false', 'data-take': t.k },
+    const b = el('button', { type: 'button', class: 'take', 'aria-pressed': 'false', 'data-take': t.k,
+        'data-x': `${t.n}: ${t.d}. The takes of an idea are matched in loudness, so you judge them by their sound.` },
         el('b', {}, t.n), el('span', {}, t.d), el('i', { class: 'tk-prog', 'aria-hidden': 'true' }));
     b.addEventListener('click', () => applyTake(t.k));
     return b;
@@ -45,7 +54,7 @@ function storedSelect(key, options, fallback, label) {
 }
 
 function compareRow() {
-    IDV.cmp = el('button', { type: 'button', class: 'cmp-btn', 'data-x': 'Plays Safe, Expressive and Wild in turn, one on each pass of your DAW’s cycle.' }, '⟳ Compare takes');
+    IDV.cmp = el('button', { type: 'button', class: 'cmp-btn', 'data-x': 'Plays Safe, Expressive and Wild in turn, one on each pass of {host}’s cycle.' }, iconText('loop', 'Compare takes'));
     IDV.cmp.addEventListener('click', () => setCompare(!comparingTakes()));
     IDV.note = el('span', { class: 'cmp-note' });
     IDV.len = storedSelect(CMP_LEN_KEY, CMP_LENS.map((n) => [String(n), `${n} bars`]), '4', 'Bars per take');
@@ -103,7 +112,7 @@ function markIdeas() {
         b.disabled = !(rec || edited);
     });
     IDV.cmp.disabled = !(rec || edited || comparingTakes());
-    IDV.cmp.textContent = comparingTakes() ? '■ Stop comparing' : '⟳ Compare takes';
+    setIconText(IDV.cmp, comparingTakes() ? 'stop' : 'loop', comparingTakes() ? 'Stop comparing' : 'Compare takes');
     drawTakeProgress();
     drawIdeaName();
 }
@@ -135,7 +144,7 @@ function voicesHost() {
 function buildIdeas() {
     IDV.host = voicesHost();
     IDV.switchBtns = [['ideas', 'Ideas'], ['voices', 'Voices']].map(([v, text]) => {
-        const b = el('button', { type: 'button', 'data-view': v, 'aria-pressed': 'false' }, text);
+        const b = el('button', { type: 'button', 'data-view': v, 'aria-pressed': 'false', 'data-x': VIEW_HELP[v] }, text);
         b.addEventListener('click', () => setVView(v));
         return b;
     });

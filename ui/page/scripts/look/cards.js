@@ -88,12 +88,12 @@ function openMore(k, btn) {
     if (!box && giveBack) giveBack();
 }
 
-// A card's name: dragged, it moves the effect in front of the card right of the pointer.
-function cardDropTarget(x, k) {
-    const cards = shownCards().filter((c) => c !== k && c !== 'level').map(cardOf).filter(Boolean)
-        .map((c) => [c, c.getBoundingClientRect()]).sort((a, b) => a[1].left - b[1].left);
-    const hit = cards.find(([, r]) => r.left + r.width / 2 > x);
-    return hit ? hit[0].dataset.k : null;
+// A card's name: dragged, it moves the effect in front of the card right of the pointer (the
+// cards wrap into rows, read left to right and top to bottom).
+function cardDropTarget(x, y, k) {
+    const cards = shownCards().filter((c) => c !== k && c !== 'level').map(cardOf).filter(Boolean);
+    const at = flowTargetIndex(cards.map((c) => c.getBoundingClientRect()), x, y);
+    return at < 0 ? null : cards[at].dataset.k;
 }
 
 function moveCard(k, before) {
@@ -115,7 +115,7 @@ function wireCardDrag(row) {
         if (!drag || (!drag.moved && Math.abs(e.clientX - drag.x0) < CARD_DRAG_PX)) return;
         drag.moved = true;
         drag.card.classList.add('cl-drag');
-        const target = cardDropTarget(e.clientX, drag.k);
+        const target = cardDropTarget(e.clientX, e.clientY, drag.k);
         for (const c of $$('.cl-card', row)) c.classList.toggle('cl-target', !!target && c.dataset.k === target);
     });
     const end = (e) => {
@@ -124,7 +124,7 @@ function wireCardDrag(row) {
         drag = null;
         d.card.classList.remove('cl-drag');
         for (const c of $$('.cl-card', row)) c.classList.remove('cl-target');
-        if (d.moved && e.type === 'pointerup') moveCard(d.k, cardDropTarget(e.clientX, d.k));
+        if (d.moved && e.type === 'pointerup') moveCard(d.k, cardDropTarget(e.clientX, e.clientY, d.k));
     };
     row.addEventListener('pointerup', end);
     row.addEventListener('pointercancel', end);
@@ -157,7 +157,7 @@ function buildCards() {
         CL.undo.push(() => col.classList.remove('cl-hide', 'cl-drag', 'cl-target'));
         const top = $('.rk-top', col) || col;
         const more = el('button', { type: 'button', class: 'cl-more', 'data-opens-pop': '', 'aria-haspopup': 'dialog',
-            'data-x': 'More controls of this effect.' }, 'More ▾');
+            'data-x': 'More controls of this effect.' }, el('span', { class: 'ico-text' }, 'More'), icon('down'));
         more.addEventListener('click', () => openMore(k, more));
         clAdd(more, top);
         const name = $('.rk-title', col);

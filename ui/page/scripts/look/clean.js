@@ -100,12 +100,31 @@ function drawCleanView() {
     else if (!home && sw.parentNode !== disp) disp.prepend(sw);
 }
 
+// The voices column as a display: the ideas or voice cards in a list that scrolls in its own
+// panel, the sliders and knobs beside it, where they always show.
+function buildVoicesDisplay() {
+    const col = clFind('voices');
+    const panel = col && $('#vpanel', col);
+    if (!panel) return;
+    const head = clAdd(el('div', { class: 'cl-vhead' }), col, $('.rk-style', col));
+    clMove($('.rk-style', col), head);
+    clMove($('.vp-head', panel), head);
+    const list = clAdd(el('div', { class: 'cl-list' }), panel, panel.firstChild);
+    const controls = clAdd(el('div', { class: 'cl-controls' }), panel, list.nextSibling);
+    for (const part of ['#ideas', '.vp-cards', '.songparts']) clMove($(part, panel), list);
+    for (const part of ['.vp-row', '.vp-sliders']) clMove($(part, panel), controls);
+    const knobs = clAdd(el('div', { class: 'cl-knobs' }), controls);
+    clMove($('.rk-main', panel), knobs);
+    clMove($('.rk-adv', col), knobs);
+    clMove($('.vp-try', panel), controls);
+}
+
 function buildDisplay() {
     const pane = tabPane('Rack');
     const sw = el('div', { id: 'clView', class: 'seg cl-view', role: 'group', 'aria-label': 'Display' },
         [['ideas', 'Ideas', 'realonly'], ['voices', 'Voices', 'realonly'], ['vocoder', 'Vocoder', 'voconly'], ['live', 'Live', '']]
             .map(([view, text, cls]) => {
-                const b = el('button', { type: 'button', 'data-view': view, class: cls, 'aria-pressed': 'false' }, text);
+                const b = el('button', { type: 'button', 'data-view': view, class: cls, 'aria-pressed': 'false', 'data-x': VIEW_HELP[view] }, text);
                 b.addEventListener('click', () => setCleanView(view));
                 return b;
             }));
@@ -115,6 +134,7 @@ function buildDisplay() {
     for (const part of ['voices', 'vocoder', 'keyband', 'live']) clMove(clFind(part), main);
     const io = clFind('io');
     if (io) clMove(io, disp);
+    buildVoicesDisplay();
 }
 
 function buildCleanHeader() {

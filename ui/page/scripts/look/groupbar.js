@@ -35,7 +35,12 @@ function groupRows(keys) {
 function openQuickPresets(btn) {
     const quick = clFind('quick');
     if (!quick) return;
-    const giveBack = lendToPop([quick]);
+    const lent = lendToPop([quick]);
+    const giveBack = () => {
+        lent();
+        showQuickUnfolded(false);
+    };
+    showQuickUnfolded(true);
     if (!popOpen(btn, 'Quick presets', [quick], { onClose: giveBack })) giveBack();
 }
 
@@ -47,7 +52,7 @@ function buildGroupBar() {
         b.addEventListener('click', () => popOpen(b, name, groupRows(keys)));
         return b;
     });
-    const order = el('button', { type: 'button', id: 'clOrder', 'data-x': 'Puts the effects back in their usual order.' }, '↺ Order');
+    const order = el('button', { type: 'button', id: 'clOrder', 'data-x': 'Puts the effects back in their usual order.' }, iconText('reset', 'Order'));
     order.addEventListener('click', () => {
         setOrder(DEF_ORDER, true);
         toast('Effects back in their usual order');

@@ -7,6 +7,7 @@ const DW_FADE = 0.92;       // per frame beyond the now line
 const DW_SMOOTH = 0.22;
 const DW_STRANDS = 13;
 const DW_RIBBONS = 3;
+const DW_DOT = 1.4;           // px
 
 // The loudness of each column, from the frames around it; columns after the now line fade out.
 function dreamTargets(cols, lay) {
@@ -30,7 +31,8 @@ function dreamTargets(cols, lay) {
     });
 }
 
-function drawDreamWave(ctx, lay) {
+// The ribbons go into the glow layer (glow), which softens them; the dots into the picture (ctx).
+function drawDreamWave(ctx, glow, lay) {
     const cols = Math.round(Math.max(80, lay.w / 4.5));
     const target = dreamTargets(cols, lay);
     if (DW.swell.length !== cols) DW.swell = target.slice();
@@ -41,31 +43,39 @@ function drawDreamWave(ctx, lay) {
 
     ctx.save();
     ctx.globalCompositeOperation = 'lighter';
+    glow.lineJoin = 'round';
     for (let r = 0; r < DW_RIBBONS; r++) {
-        ctx.beginPath();
+        const ribbon = new Path2D();
         for (let c = 0; c < cols; c++) {
             const x = c * colW;
             const amp = 8 + 46 * DW.swell[c];
             const y = mid + amp * Math.sin(x / (70 + 25 * r) + t * (0.6 + 0.25 * r) + r * 2.1);
-            if (c) ctx.lineTo(x, y);
-            else ctx.moveTo(x, y);
+            if (c) ribbon.lineTo(x, y);
+            else ribbon.moveTo(x, y);
         }
-        ctx.strokeStyle = dwColour(r / (DW_RIBBONS - 1), 0.16);
-        ctx.shadowColor = dwColour(r / (DW_RIBBONS - 1), 0.6);
-        ctx.shadowBlur = 14;
-        ctx.lineWidth = 3;
-        ctx.stroke();
+        const tone = r / (DW_RIBBONS - 1);
+        glow.strokeStyle = dwColour(tone, 0.1);
+        glow.lineWidth = 12;
+        glow.stroke(ribbon);
+        glow.strokeStyle = dwColour(tone, 0.28);
+        glow.lineWidth = 4;
+        glow.stroke(ribbon);
     }
-    ctx.shadowBlur = 0;
+    // Dots on whole device pixels: a rectangle that needs no edge smoothing costs half as much.
+    const dpr = window.devicePixelRatio || 1;
+    const dot = Math.max(1, Math.round(DW_DOT * dpr)) / dpr;
+    const snap = (v) => Math.round(v * dpr) / dpr;
     for (let s = 0; s < DW_STRANDS; s++) {
         const phase = s * 0.48;
-        ctx.fillStyle = dwColour(s / (DW_STRANDS - 1), 0.22);
+        const dots = new Path2D();
         for (let c = 0; c < cols; c += 2) {
             const x = c * colW;
             const spread = (s - (DW_STRANDS - 1) / 2) * (2 + 5 * DW.swell[c]);
             const y = mid + spread + (10 + 34 * DW.swell[c]) * Math.sin(x / 90 + t * 0.8 + phase);
-            ctx.fillRect(x, y, 1.4, 1.4);
+            dots.rect(snap(x), snap(y), dot, dot);
         }
+        ctx.fillStyle = dwColour(s / (DW_STRANDS - 1), 0.22 * Math.min(2, (DW_DOT / dot) ** 2));
+        ctx.fill(dots);
     }
     for (let b = 1; b <= 6; b++) {
         const x = lay.nowX - b * 7;

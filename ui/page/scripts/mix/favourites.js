@@ -38,14 +38,14 @@ function heartClicked() {
 function drawHeart() {
     const heart = $('#favBtn');
     const on = !menuShowsIdea() && isFavourite(curPreset);
-    heart.textContent = on ? '♥' : '♡';
+    setIconText(heart, on ? 'heart-full' : 'heart');
     heart.classList.toggle('on', on);
     heart.setAttribute('aria-pressed', String(on));
 }
 
 function buildHeart() {
     loadFavourites();
-    const heart = el('button', { type: 'button', id: 'favBtn', class: 'icon fav', 'aria-label': 'Favourite', 'data-x': 'Marks this preset as a favourite.' }, '♡');
+    const heart = el('button', { type: 'button', id: 'favBtn', class: 'icon fav', 'aria-label': 'Favourite', 'data-x': 'Marks this preset as a favourite.' }, icon('heart'));
     heart.addEventListener('click', heartClicked);
     $('#presetNext').after(heart);
     hook('presetMenu', drawHeart);

@@ -9,7 +9,7 @@ const PT = { notice: null, legend: null, legendKey: '', lastInput: 0 };
 function noInputText(m) {
     if (PREVIEW) return 'Browser preview · simulated picture, no audio';
     if (nowMs() - PT.lastInput <= NO_INPUT_MS) return '';
-    return m.playing ? 'No vocal coming in · check the track’s input' : 'No vocal coming in · press Play in Logic';
+    return m.playing ? 'No vocal coming in · check the track’s input' : hostWords('No vocal coming in · press Play in {host}');
 }
 
 function drawNotice(m) {

@@ -1,7 +1,7 @@
 // The live pitch picture of the MIX view: the sung line and every harmony voice over the key's
 // notes, scrolling towards the "now" line, over the decorative dream wave.
 
-const LIVE_H = 230;
+const LIVE_H = 230;            // px, unless the layout gives the picture another height
 const LIVE_TOP = 46;             // px above the highest note
 const LIVE_BOTTOM = 22;          // px under the lowest note
 const LIVE_NOW = 0.84;           // the now line, as a share of the width
@@ -63,23 +63,22 @@ function pitchPaths(lay) {
     return { lead, voices };
 }
 
-function strokePath(ctx, points) {
-    ctx.beginPath();
+function linePath(points) {
+    const path = new Path2D();
     let open = false;
     for (const p of points) {
         if (!p) {
             open = false;
             continue;
         }
-        if (open) ctx.lineTo(p[0], p[1]);
-        else ctx.moveTo(p[0], p[1]);
+        if (open) path.lineTo(p[0], p[1]);
+        else path.moveTo(p[0], p[1]);
         open = true;
     }
-    ctx.stroke();
+    return path;
 }
 
-function drawKeyLines(ctx, lay) {
-    const key = keyInUse(M);
+function drawKeyLines(ctx, lay, key) {
     ctx.font = '9px system-ui, sans-serif';
     ctx.textBaseline = 'middle';
     let lastLabel = -Infinity;
@@ -89,7 +88,7 @@ function drawKeyLines(ctx, lay) {
         const y = Math.round(lay.y(n)) + 0.5;
         const root = rel === 0;
         ctx.save();
-        ctx.strokeStyle = SKIN_COL.dim;
+        ctx.strokeStyle = LIVE_INK.line;
         ctx.globalAlpha = root ? 0.45 : 0.2;
         ctx.lineWidth = 1;
         ctx.setLineDash(root ? [] : [2, 5]);
@@ -100,32 +99,35 @@ function drawKeyLines(ctx, lay) {
         ctx.restore();
         if (root || (lay.semi >= 7 && y - lastLabel >= LIVE_LABEL_GAP)) {
             lastLabel = y;
-            ctx.fillStyle = root ? SKIN_COL.fg : SKIN_COL.dim;
-            ctx.globalAlpha = root ? 0.9 : 0.6;
+            ctx.fillStyle = root ? LIVE_INK.fg : LIVE_INK.dim;
+            ctx.globalAlpha = root ? 0.95 : 0.8;
             ctx.fillText(midiName(n), 6, y);
             ctx.globalAlpha = 1;
         }
     }
 }
 
-function drawPitchLines(ctx, lay) {
+// Each line once wide into the glow layer (which blurs it) and once sharp into the picture.
+function drawPitchLines(ctx, glow, lay) {
     const paths = pitchPaths(lay);
-    ctx.lineJoin = 'round';
-    ctx.lineCap = 'round';
-    paths.voices.forEach((pts, i) => {
-        if (!pts) return;
-        ctx.strokeStyle = VCOL[i];
-        ctx.shadowColor = VCOL[i];
-        ctx.shadowBlur = 9;
-        ctx.lineWidth = 1.6;
-        strokePath(ctx, pts);
-    });
-    ctx.strokeStyle = LEAD_COL;
-    ctx.shadowColor = LEAD_COL;
-    ctx.shadowBlur = 10;
-    ctx.lineWidth = 2.2;
-    strokePath(ctx, paths.lead);
-    ctx.shadowBlur = 0;
+    const lines = paths.voices.map((pts, i) => pts && [linePath(pts), VCOL[i], 1.6, 7])
+        .filter(Boolean).concat([[linePath(paths.lead), LEAD_COL, 2.2, 8]]);
+    for (const c of [ctx, glow]) {
+        c.lineJoin = 'round';
+        c.lineCap = 'round';
+    }
+    glow.globalAlpha = 0.45;
+    for (const [path, colour, width, glowWidth] of lines) {
+        glow.strokeStyle = colour;
+        glow.lineWidth = glowWidth;
+        glow.stroke(path);
+    }
+    glow.globalAlpha = 1;
+    for (const [path, colour, width] of lines) {
+        ctx.strokeStyle = colour;
+        ctx.lineWidth = width;
+        ctx.stroke(path);
+    }
 
     ctx.fillStyle = 'rgba(25, 206, 244, 0.55)';
     ctx.fillRect(lay.nowX - 1, LIVE_TOP / 2, 2, lay.h - LIVE_TOP / 2 - LIVE_BOTTOM / 2);
@@ -145,17 +147,19 @@ function drawPitchLines(ctx, lay) {
 
 function drawPitchPicture() {
     if (curTab !== 'Rack' || !LIVE.cv) return;
-    const f = canvasFrame(LIVE.cv, LIVE_H);
+    const height = LIVE.cv.clientHeight || LIVE_H;
+    const f = canvasFrame(LIVE.cv, height);
     if (!f) return;
     easePitchRange();
     const lay = pitchLayout(f.w, f.h);
-    drawDreamWave(f.ctx, lay);
-    drawKeyLines(f.ctx, lay);
-    drawPitchLines(f.ctx, lay);
+    keepBackdrop(lay);
+    const glow = glowLayer(lay);
+    drawDreamWave(f.ctx, glow, lay);
+    drawPitchLines(f.ctx, glow, lay);
 }
 
 function buildPitchPicture() {
     LIVE.cv = el('canvas', { id: 'livePic', class: 'livepic', height: LIVE_H, 'aria-label': 'Your pitch and the harmony voices, live' });
     hook('frame', drawPitchPicture);
-    return LIVE.cv;
+    return [...buildLiveLayers(), LIVE.cv];
 }

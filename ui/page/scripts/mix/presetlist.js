@@ -2,10 +2,12 @@
 // picture and summary, favourites, and loading.
 
 const PL_ALL = 'All';
-const PL_FAV = '♥ Favourites';
+const PL_FAV = 'Favourites';
 const PL_YOURS = 'Yours';
 const PL_WIDE = 1300;        // px: the list shows at start from this window width
 const SIDE_KEY = 'osSide';
+const PL_EDGE = 12;          // px kept free at the window's sides when the list opens over the page
+const PL_GAP = 6;            // px between the button and the list under it
 
 // Effect on ids in the order the summary names them.
 const SUMMARY_FX = [['lvlOn', 'Level'], ['pitchOn', 'Tune'], ['toneOn', 'Tone'], ['dblOn', 'Double'], ['choOn', 'Chorus'],
@@ -59,15 +61,15 @@ function listedPresets() {
 }
 
 function presetItem(p) {
-    const heart = el('button', { type: 'button', class: 'pl-heart', 'aria-label': `Favourite ${p.name}`, 'aria-pressed': String(isFavourite(p.key)) },
-        isFavourite(p.key) ? '♥' : '♡');
+    const heart = el('button', { type: 'button', class: 'pl-heart', 'aria-label': `Favourite ${isolate(p.name)}`, 'aria-pressed': String(isFavourite(p.key)) },
+        icon(isFavourite(p.key) ? 'heart-full' : 'heart'));
     heart.addEventListener('click', (e) => {
         e.stopPropagation();
         setFavourite(p.key, !isFavourite(p.key));
     });
     const item = el('div', { class: 'pl-item', role: 'button', tabindex: '0', 'data-key': p.key },
         presetThumb(p.name, p.cat),
-        el('div', { class: 'pl-text' }, el('div', { class: 'pl-name' }, p.name), el('div', { class: 'pl-sub' }, `${p.cat} · ${p.sum}`)),
+        el('div', { class: 'pl-text' }, el('div', { class: 'pl-name' }, isolate(p.name)), el('div', { class: 'pl-sub' }, `${p.cat} · ${p.sum}`)),
         heart);
     item.addEventListener('click', () => loadPreset(p.key));
     item.addEventListener('keydown', (e) => {
@@ -83,7 +85,7 @@ function drawPresetCategories() {
     const cats = listCategories();
     if (!cats.includes(PL.cat)) PL.cat = PL_ALL;
     PL.cats.replaceChildren(...cats.map((c) => {
-        const b = el('button', { type: 'button', class: 'chip', 'aria-pressed': String(c === PL.cat) }, c);
+        const b = el('button', { type: 'button', class: 'chip', 'aria-pressed': String(c === PL.cat) }, ...(c === PL_FAV ? iconText('heart-full', c) : [c]));
         b.classList.toggle('on', c === PL.cat);
         b.addEventListener('click', () => {
             PL.cat = c;
@@ -98,17 +100,27 @@ function drawPresetList() {
     drawPresetCategories();
     const items = listedPresets().map(presetItem);
     if (!items.length) {
-        items.push(el('p', { class: 'pl-empty' }, PL.cat === PL_FAV ? 'No favourites yet. Click ♡ next to a preset to add it.' : 'No preset matches that.'));
+        items.push(el('p', { class: 'pl-empty' }, PL.cat === PL_FAV ? 'No favourites yet. Click the heart next to a preset to add it.' : 'No preset matches that.'));
     }
     PL.list.replaceChildren(...items);
     const lit = PL.list.querySelector('.pl-item.on');
     if (lit) lit.scrollIntoView({ block: 'nearest' });
 }
 
+// In the Clean layout the list opens over the page, under the button that opened it.
+function placePresetSide() {
+    if (PL.side.hidden || document.body.dataset.layout !== 'clean') return;
+    const r = $('#sideBtn').getBoundingClientRect();
+    const w = PL.side.offsetWidth;
+    PL.side.style.setProperty('--side-left', `${clamp(r.left, PL_EDGE, Math.max(PL_EDGE, window.innerWidth - w - PL_EDGE))}px`);
+    PL.side.style.setProperty('--side-top', `${r.bottom + PL_GAP}px`);
+}
+
 function showPresetSide(open) {
     PL.side.hidden = !open;
     $('#sideBtn').classList.toggle('on', open);
     $('#sideBtn').setAttribute('aria-pressed', String(open));
+    placePresetSide();
     drawPresetList();
 }
 
@@ -127,18 +139,19 @@ function buildPresetList() {
         drawPresetList();
     });
     PL.list = el('div', { class: 'pl-list', role: 'list' });
-    const save = el('button', { type: 'button', class: 'pl-save', 'data-x': 'Saves the sound you hear as your own preset.' }, '＋ Save as your own');
+    const save = el('button', { type: 'button', class: 'pl-save', 'data-x': 'Saves the sound you hear as your own preset.' }, iconText('plus', 'Save as your own'));
     save.addEventListener('click', () => {
         if (typeof openSaveDialog === 'function') openSaveDialog();
     });
     PL.side = el('aside', { id: 'mixSide', class: 'mix-side', 'aria-label': 'Presets', 'data-guide': 'presets', hidden: true }, PL.cats, PL.search, PL.list, save);
 
-    const btn = el('button', { type: 'button', id: 'sideBtn', class: 'icon', 'aria-label': 'Preset list', 'aria-pressed': 'false', 'data-opens-presets': '', 'data-x': 'Shows or hides the preset list.' }, '☰');
+    const btn = el('button', { type: 'button', id: 'sideBtn', class: 'icon', 'aria-label': 'Preset list', 'aria-pressed': 'false', 'data-opens-presets': '', 'data-x': 'Shows or hides the preset list.' }, icon('menu'));
     btn.addEventListener('click', sideButtonClicked);
     $('#presetNav').prepend(btn);
     hook('presetMenu', drawPresetList);
     hook('favourites', drawPresetList);
     hook('presetSide', (open) => showPresetSide(!!open));
+    window.addEventListener('resize', placePresetSide);
     return PL.side;
 }
 

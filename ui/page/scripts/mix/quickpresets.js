@@ -5,7 +5,7 @@
 const QP_LOW = 840;          // px: the row starts folded in a lower window
 const QP_KEY = 'ostrel.qfold';
 
-const QP = { row: null, head: null, fold: null, box: null, last: '' };
+const QP = { row: null, head: null, fold: null, box: null, last: '', open: false };
 
 function quickCategory() {
     let cat = null;
@@ -19,6 +19,7 @@ function quickCategory() {
 }
 
 const quickFolded = () => {
+    if (QP.open) return false;
     const stored = store.get(QP_KEY);
     return stored === '1' || (stored !== '0' && window.innerHeight < QP_LOW);
 };
@@ -28,7 +29,7 @@ function drawQuickPresets() {
     const cat = quickCategory();
     QP.head.textContent = `Quick presets · ${cat}`;
     const folded = quickFolded();
-    QP.fold.textContent = folded ? '▾ Show' : '▴ Hide';
+    setIconText(QP.fold, folded ? 'down' : 'up', folded ? 'Show' : 'Hide');
     QP.fold.setAttribute('aria-expanded', String(!folded));
     QP.row.hidden = folded;
     if (folded) return;
@@ -38,6 +39,12 @@ function drawQuickPresets() {
         b.addEventListener('click', () => loadPreset(p.key));
         return b;
     }));
+}
+
+// While the row is lent to a pop-up it shows unfolded, whatever its own fold says.
+function showQuickUnfolded(on) {
+    QP.open = !!on;
+    drawQuickPresets();
 }
 
 function buildQuickPresets() {

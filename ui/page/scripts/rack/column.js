@@ -24,14 +24,14 @@ function linePicture(d, cls) {
 }
 
 function styleArea(m, e) {
-    const prev = el('button', { type: 'button', class: 'rk-arrow', 'aria-label': `Previous ${m.t} style` }, '‹');
-    const next = el('button', { type: 'button', class: 'rk-arrow', 'aria-label': `Next ${m.t} style` }, '›');
+    const prev = el('button', { type: 'button', class: 'rk-arrow', 'aria-label': `Previous ${m.t} style` }, icon('prev'));
+    const next = el('button', { type: 'button', class: 'rk-arrow', 'aria-label': `Next ${m.t} style` }, icon('next'));
     prev.addEventListener('click', () => stepChar(m, -1));
     next.addEventListener('click', () => stepChar(m, 1));
     e.sname = el('span', { class: 'rk-sname' });
     e.dots = m.chars.map(() => el('i'));
-    return el('div', { class: 'rk-style' }, prev,
-        el('span', { class: 'rk-ico', 'aria-hidden': 'true' }, m.ico),
+    return el('div', { class: 'rk-style', role: 'group', 'aria-label': `${m.t} style` }, prev,
+        el('span', { class: 'rk-ico', 'aria-hidden': 'true' }, icon(m.k)),
         el('div', { class: 'rk-sbody' }, e.sname, el('span', { class: 'rk-dots', 'aria-hidden': 'true' }, e.dots)),
         next);
 }
@@ -56,7 +56,7 @@ function topRow(m, e) {
         drawDuck(P.rvbDuck);
         row.append(e.duck);
     }
-    const rs = el('button', { type: 'button', class: 'rk-rs', 'aria-label': `Reset ${m.t}`, 'data-x': `Back to the plain ${m.t} settings, switched off.` }, '↺');
+    const rs = el('button', { type: 'button', class: 'rk-rs', 'aria-label': `Reset ${m.t}`, 'data-x': `Back to the plain ${m.t} settings, switched off.` }, icon('reset'));
     rs.addEventListener('click', () => resetModule(m));
     row.append(rs);
     return row;

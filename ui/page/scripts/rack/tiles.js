@@ -37,13 +37,11 @@ function drawTile(m, e, on) {
     e.tval.textContent = on ? tileValueText(m) : '';
 }
 
-function dropTarget(k, x) {
-    for (const s of chainShown()) {
-        if (s === k) continue;
-        const r = RKEL[s].tile.getBoundingClientRect();
-        if (r.left + r.width / 2 > x) return s;
-    }
-    return null;
+// The tile the dragged one goes in front of: the tiles may wrap into rows in a narrow window.
+function dropTarget(k, x, y) {
+    const others = chainShown().filter((s) => s !== k);
+    const at = flowTargetIndex(others.map((s) => RKEL[s].tile.getBoundingClientRect()), x, y);
+    return at < 0 ? null : others[at];
 }
 
 // The marker stands at the target's left edge, or after the last shown tile (Level when the
@@ -51,16 +49,20 @@ function dropTarget(k, x) {
 function placeDropMark(k, target) {
     const row = RKT.row.getBoundingClientRect();
     let x;
+    let at;
     if (target) {
         const t = RKEL[target].tile;
         const ml = parseFloat(getComputedStyle(t).marginLeft) || 0;
-        x = t.getBoundingClientRect().left - Math.max(TILE_MARK_GAP, ml / 2);
+        at = t.getBoundingClientRect();
+        x = at.left - Math.max(TILE_MARK_GAP, ml / 2);
     } else {
         const rest = chainShown().filter((s) => s !== k);
-        const last = RKEL[rest.length ? rest[rest.length - 1] : 'level'].tile;
-        x = last.getBoundingClientRect().right + TILE_MARK_GAP;
+        at = RKEL[rest.length ? rest[rest.length - 1] : 'level'].tile.getBoundingClientRect();
+        x = at.right + TILE_MARK_GAP;
     }
     RKT.drop.style.left = `${x - row.left + RKT.row.scrollLeft}px`;
+    RKT.drop.style.top = `${at.top - row.top}px`;
+    RKT.drop.style.height = `${at.height}px`;
     RKT.drop.hidden = false;
 }
 
@@ -97,7 +99,7 @@ function wireTileDrag(m, tile) {
             document.body.classList.add('grabbing');
         }
         tile.style.transform = `translateX(${dx}px)`;
-        d.target = dropTarget(d.k, e.clientX);
+        d.target = dropTarget(d.k, e.clientX, e.clientY);
         placeDropMark(d.k, d.target);
     });
     tile.addEventListener('pointerup', () => endTileDrag(true));
@@ -110,7 +112,7 @@ function buildTile(m) {
     const tile = el('div', { class: 'tile', 'data-k': m.k, tabindex: '0', role: 'button', 'aria-label': m.t, 'data-x': m.d });
     tile.style.setProperty('--mc', `var(--m-${m.k})`);
     e.tstate = el('span', { class: 't-state' });
-    tile.append(el('span', { class: 't-ico', 'aria-hidden': 'true' }, m.ico), el('span', { class: 't-name' }, m.t), e.tstate);
+    tile.append(el('span', { class: 't-ico', 'aria-hidden': 'true' }, icon(m.k)), el('span', { class: 't-name' }, m.t), e.tstate);
     if (!m.nopower) {
         e.tpw = el('button', { type: 'button', class: 't-pw', 'aria-label': `${m.t} on or off`, 'aria-pressed': 'false' }, powerIcon());
         e.tpw.addEventListener('click', () => powerModule(m));
@@ -165,7 +167,7 @@ function openAddMenu() {
 
 function drawSlim() {
     RKT.row.classList.toggle('slim', rackSlim);
-    RKT.slim.textContent = rackSlim ? '▾ Big' : '▴ Slim';
+    setIconText(RKT.slim, rackSlim ? 'down' : 'up', rackSlim ? 'Big' : 'Slim');
 }
 
 function buildTiles() {
@@ -175,7 +177,7 @@ function buildTiles() {
     for (const m of RK) row.append(buildTile(m));
     RKT.add = el('button', { type: 'button', class: 'rk-add', 'aria-haspopup': 'true', 'aria-expanded': 'false',
         'data-x': 'Adds a Mangle effect to the chain.' }, '+ FX');
-    RKT.order = el('button', { type: 'button', class: 'rk-order', 'data-x': 'Puts the effects back in their usual order.' }, '↺ Order');
+    RKT.order = el('button', { type: 'button', class: 'rk-order', 'data-x': 'Puts the effects back in their usual order.' }, iconText('reset', 'Order'));
     RKT.drop = el('div', { class: 'rk-drop', hidden: true, 'aria-hidden': 'true' });
     RKT.slim = el('button', { type: 'button', class: 'rk-slim', 'data-x': 'Small or big tiles.' });
     RKT.add.addEventListener('click', openAddMenu);

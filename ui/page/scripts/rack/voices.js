@@ -96,7 +96,8 @@ function buildVoicesPanel() {
     const panel = el('div', { id: 'vpanel', class: 'vpanel' });
     VP.count = el('b', { class: 'num' }, '0');
     VP.countBtns = Array.from({ length: VOICE_COUNT }, (_, k) => {
-        const b = el('button', { type: 'button', class: 'chip', 'aria-pressed': 'false' }, String(k + 1));
+        const b = el('button', { type: 'button', class: 'chip', 'aria-pressed': 'false',
+            'data-x': `${k + 1} harmony ${k ? 'voices' : 'voice'}: switches voices on or off until that many sing.` }, String(k + 1));
         b.addEventListener('click', () => setVoiceCount(k + 1));
         return b;
     });
@@ -152,6 +153,9 @@ function drawVoicesPanel() {
     VP.custom.textContent = on.length ? 'Custom' : 'No voices';
     VP.style.value = match || '';
     const s = singerNow();
-    VP.singers.textContent = `Singers: ${s.n} ▾`;
+    const label = `Singers: ${s.n}`;
+    if ($('.ico-text', VP.singers)?.textContent !== label) {
+        VP.singers.replaceChildren(el('span', { class: 'ico-text' }, label), icon('down'));
+    }
     VP.sliders.classList.toggle('dim', s.v === 0);
 }

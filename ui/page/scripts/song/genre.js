@@ -25,7 +25,7 @@ function genreStart(key) {
     setTimeout(drawPartsRow, STARTER_HIDE_MS + 1);
     partSelect(0, true);
     markDirty();
-    toast(`${g.n} starter: Verse and Chorus are filled. Automate Song Section in your DAW to switch them.`, 5000);
+    toast(hostWords(`${g.n} starter: Verse and Chorus are filled. Automate Song Section in {host} to switch them.`), 5000);
 }
 
 // Undo of a starter: Verse and Chorus are emptied again and no part plays.

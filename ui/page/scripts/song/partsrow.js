@@ -22,23 +22,29 @@ function partSummary(i) {
     return `${n} ${n === 1 ? 'voice' : 'voices'} · ${singer}`;
 }
 
-function partButtonText(i) {
-    let text = !PARTS.has[i] ? '+ Save here' : playingPart() === i ? '● Playing' : '▶ Play';
-    if (PARTS.names[i] !== DEFNAMES[i]) text += ` · Logic: ${DEFNAMES[i]}`;
-    return text;
+// A part's button: "+ Save here", or the play mark and "Playing" or "Play"; a renamed part adds
+// what the host's automation calls it.
+function drawPartButton(btn, i) {
+    const extra = PARTS.names[i] !== DEFNAMES[i] ? hostWords(` · {host}: ${DEFNAMES[i]}`) : '';
+    if (!PARTS.has[i]) {
+        delete btn.dataset.iconText;
+        if (btn.textContent !== `+ Save here${extra}`) btn.textContent = `+ Save here${extra}`;
+    }
+    else if (playingPart() === i) setIconText(btn, 'dot', `Playing${extra}`);
+    else setIconText(btn, 'play', `Play${extra}`);
 }
 
 function clearPart(i) {
     beforeChange('partclear');
     partOp('clear', i);
     if (Math.round(isNum(P.part) ? P.part : 0) === i + 1) apply('part', 0);
-    toast(`${PARTS.names[i]} cleared`);
+    toast(`${isolate(PARTS.names[i])} cleared`);
     drawPartsRow();
 }
 
 function partClicked(i) {
     if (comparingParts()) cmpStop();
-    const name = PARTS.names[i];
+    const name = isolate(PARTS.names[i]);
     if (!PARTS.has[i]) {
         beforeChange('partstore');
         partOp('store', i);
@@ -59,12 +65,12 @@ function copyPlayingPart() {
     partOp('store', to);
     partOp('rename', to, `${name} copy`.slice(0, PART_NAME_MAX));
     partSelect(to, true);
-    toast(`${name} copied. Changes now go into the copy`);
+    toast(`${isolate(name)} copied. Changes now go into the copy`);
 }
 
 // The part's name turns into a field; Enter or leaving it renames, Escape keeps the name.
 function renamePart(i, nameEl) {
-    const field = el('input', { type: 'text', class: 'sp-rename', maxlength: String(PART_NAME_MAX), 'aria-label': `Name of ${PARTS.names[i]}`, spellcheck: 'false' });
+    const field = el('input', { type: 'text', class: 'sp-rename', maxlength: String(PART_NAME_MAX), 'aria-label': `Name of ${isolate(PARTS.names[i])}`, spellcheck: 'false' });
     field.value = PARTS.names[i];
     nameEl.replaceChildren(field);
     field.focus();
@@ -100,9 +106,9 @@ function partCell(i) {
 
 function partsStatus() {
     if (SPR.savedOpen) {
-        return 'Saved in a section: the eight voices (on, interval, level, detune, pan, drift, formant), Singers and their three '
+        return hostWords('Saved in a section: the eight voices (on, interval, level, detune, pan, drift, formant), Singers and their three '
             + 'sliders, and the Arrangement. The same for every section: key, Follow, all effects, the harmony Level knob and '
-            + 'Dry/Wet. Sections are saved in the Logic project, not in presets.';
+            + 'Dry/Wet. Sections are saved with the project in {host}, not in presets.');
     }
     if (comparingParts()) {
         const how = !partMatchOn() ? ', each at its own level'
@@ -110,8 +116,8 @@ function partsStatus() {
         return `Comparing parts on each pass${how}`;
     }
     const p = playingPart();
-    if (p >= 0) return `● Editing ${PARTS.names[p]}: changes are saved in it`;
-    return 'Save a sound in each part, then switch them from your DAW';
+    if (p >= 0) return `Editing ${isolate(PARTS.names[p])}: changes are saved in it`;
+    return hostWords('Save a sound in each part, then switch them from {host}');
 }
 
 function drawPartsRow() {
@@ -119,9 +125,9 @@ function drawPartsRow() {
     const playing = playingPart();
     const comparing = comparingParts();
     SPR.cells.forEach((c, i) => {
-        if (!c.name.querySelector('input')) c.name.textContent = PARTS.names[i];
-        c.btn.textContent = partButtonText(i);
-        c.btn.dataset.x = `${PARTS.names[i]}: ${partSummary(i)}`;
+        if (!c.name.querySelector('input')) c.name.textContent = isolate(PARTS.names[i]);
+        drawPartButton(c.btn, i);
+        c.btn.dataset.x = `${isolate(PARTS.names[i])}: ${partSummary(i)}`;
         c.btn.classList.toggle('on', playing === i);
         c.btn.setAttribute('aria-pressed', String(playing === i));
         c.cell.classList.toggle('saved', PARTS.has[i]);
@@ -134,20 +140,22 @@ function drawPartsRow() {
     SPR.off.setAttribute('aria-pressed', String(playing < 0));
     SPR.copy.hidden = playing < 0 || !!CMP;
     SPR.copy.disabled = savedParts().length === 4;
-    SPR.compare.textContent = comparing ? '■ Stop comparing' : '⟳ Compare parts';
+    setIconText(SPR.compare, comparing ? 'stop' : 'loop', comparing ? 'Stop comparing' : 'Compare parts');
     SPR.compare.disabled = !comparing && savedParts().length < 2;
     drawPartMatch();
     SPR.starters.hidden = savedParts().length > 0 || playing >= 0 || !!CMP || SPR.savedOpen || nowMs() < SPR.startersHiddenUntil;
-    SPR.status.textContent = partsStatus();
+    const status = partsStatus();
+    if (SPR.status.textContent !== status) SPR.status.textContent = status;
+    SPR.status.classList.toggle('editing', playing >= 0 && !comparing && !SPR.savedOpen);
 }
 
-// Logic's Touch mode takes a clicked section back at once: say so, while the host plays.
+// A host's Touch mode takes a clicked section back at once: say so, while the host plays.
 function warnTouchMode(v) {
     if (!partClick || Math.round(v) === partClick.part + 1) return;
     const fresh = nowMs() - partClick.t <= TOUCH_WARN_MS;
     partClick = null;
     if (fresh && M.playing) {
-        toast('Logic’s automation took the section back (Touch mode). To record section changes, use Latch, or draw Song Section points.', 6000);
+        toast(hostWords('{Host}’s automation took the section back (Touch mode). To record section changes, use Latch, or draw Song Section points.'), 6000);
     }
 }
 
@@ -162,15 +170,15 @@ function dawPanel() {
     lane.append(svgEl('path', { d: 'M0 60H50V50H90V40H160V60H220', class: 'daw-auto' }));
     const steps = el('ol', { class: 'daw-steps' },
         el('li', {}, 'Save a sound in each part: click “+ Save here”, then set the voices.'),
-        el('li', {}, 'In your DAW, show the automation of Ostrel’s “Song Section” parameter.'),
+        hostWorded(el('li'), null, 'In {host}, show the automation of Ostrel’s “Song Section” parameter.'),
         el('li', {}, 'Draw its steps under the song’s sections, or record them in Latch mode while you click the parts.'));
     return el('div', { class: 'daw-panel' }, lane, steps);
 }
 
-const DAW_TITLE = 'Switch parts from your DAW';
+const DAW_TITLE = 'Switch parts from {host}';
 
 // The layout's pop-up; a second click closes it.
-const toggleDawPanel = () => popOpen(SPR.dawBtn, DAW_TITLE, [SPR.daw]);
+const toggleDawPanel = () => popOpen(SPR.dawBtn, hostWords(DAW_TITLE), [SPR.daw]);
 
 function buildPartsRow() {
     SPR.off = el('button', { type: 'button', class: 'sp-off', 'aria-pressed': 'false', 'data-x': 'No song part: the voices as set.' }, 'Off');
@@ -180,9 +188,9 @@ function buildPartsRow() {
         toast('Song parts off: the voices as set');
     });
     SPR.cells = [0, 1, 2, 3].map(partCell);
-    SPR.copy = el('button', { type: 'button', class: 'sp-copy' }, '⧉ Copy to empty part');
+    SPR.copy = el('button', { type: 'button', class: 'sp-copy' }, iconText('copy', 'Copy to empty part'));
     SPR.copy.addEventListener('click', copyPlayingPart);
-    SPR.compare = el('button', { type: 'button', class: 'sp-compare', 'data-x': 'Plays the saved parts in turn, one on each pass of your DAW’s cycle.' }, '⟳ Compare parts');
+    SPR.compare = el('button', { type: 'button', class: 'sp-compare', 'data-x': 'Plays the saved parts in turn, one on each pass of {host}’s cycle.' }, iconText('loop', 'Compare parts'));
     SPR.compare.addEventListener('click', () => (comparingParts() ? cmpStop() : comparePartsClicked()));
     SPR.match = el('button', { type: 'button', class: 'sp-match pill-btn' });
     SPR.match.addEventListener('click', togglePartMatch);
@@ -193,7 +201,8 @@ function buildPartsRow() {
             return b;
         }));
     SPR.status = el('p', { class: 'sp-status' });
-    SPR.dawBtn = el('button', { type: 'button', class: 'icon sp-dawbtn', 'data-opens-pop': '', 'aria-haspopup': 'dialog', 'aria-expanded': 'false', 'aria-label': DAW_TITLE }, '▶');
+    SPR.dawBtn = hostWorded(el('button', { type: 'button', class: 'icon sp-dawbtn', 'data-opens-pop': '', 'aria-haspopup': 'dialog', 'aria-expanded': 'false' }, icon('play')),
+        'aria-label', DAW_TITLE);
     SPR.dawBtn.addEventListener('click', toggleDawPanel);
     SPR.daw = dawPanel();
     const saved = el('button', { type: 'button', class: 'linkish' }, 'What’s saved?');
@@ -208,6 +217,7 @@ function buildPartsRow() {
         SPR.starters, SPR.status);
     voicesHost().append(SPR.box);
     hook('parts', drawPartsRow);
+    hook('host', drawPartsRow);
     hook('rack', drawPartsRow);
     hook('compareTick', drawPartsRow);
     hook('measured', drawPartsRow);

@@ -53,7 +53,7 @@ function cutSong(st) {
     const total = numbers(s.frames, n).reduce((a, b) => a + b, 0);
     const secs = total * (isNum(s.hopSec) && s.hopSec > 0 ? s.hopSec : DEFAULT_HOP);
     if (!(total > 0)) {
-        return { bpb, sections: null, note: 'Nothing was recorded. Make sure Logic is playing while Ostrel records, and that the vocal reaches Ostrel (watch the Input meter).' };
+        return { bpb, sections: null, note: hostWords('Nothing was recorded. Make sure {host} is playing while Ostrel records, and that the vocal reaches Ostrel (watch the Input meter).') };
     }
     if (n < 2) {
         return { bpb, sections: null, note: `Heard ${secs.toFixed(1)} s of vocal in ${n} bar. That is too short to find song sections: record at least a verse and a chorus, then press Stop and map.` };

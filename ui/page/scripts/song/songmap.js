@@ -18,7 +18,7 @@ function recordSong() {
     SONG.recording = true;
     send('songStart');
     drawSongButtons();
-    setSongNote('Recording. Play the whole vocal from the start in Logic, then press Stop and map.');
+    setSongNote(hostWords('Recording. Play the whole vocal from the start in {host}, then press Stop and map.'));
     if (PREVIEW) demoSong();
 }
 
@@ -47,7 +47,7 @@ const ovText = (ov) => {
 };
 
 function typeMenu(s) {
-    const sel = el('select', { 'aria-label': `Type of ${s.name}` }, SECT_TYPES.map((t) => el('option', { value: t }, SECT[t].n)));
+    const sel = el('select', { 'aria-label': `Type of ${isolate(s.name)}` }, SECT_TYPES.map((t) => el('option', { value: t }, SECT[t].n)));
     sel.value = s.type;
     sel.addEventListener('change', () => {
         if (!SECT[sel.value]) return;
@@ -63,13 +63,13 @@ function drawSongMap() {
     const list = SONG.sections;
     const total = list.length ? Math.max(1, list[list.length - 1].b1 - list[0].b0) : 1;
     SM.timeline.replaceChildren(...(list.length ? list.map((s, i) => {
-        const seg = el('div', { class: `sm-seg t-${s.type}`, title: s.name }, s.b1 - s.b0 > 2 ? s.name : '');
+        const seg = el('div', { class: `sm-seg t-${s.type}`, title: isolate(s.name) }, s.b1 - s.b0 > 2 ? isolate(s.name) : '');
         seg.style.flexGrow = String((s.b1 - s.b0) / total);
         seg.classList.toggle('now', i === SONG.section);
         return seg;
     }) : [el('span', { class: 'sm-empty' }, 'No map yet')]));
     SM.rows.replaceChildren(...list.map((s) => el('div', { class: 'sm-row' },
-        el('b', {}, s.name), el('span', { class: 'num' }, `bars ${s.b0 + 1}–${s.b1}`), typeMenu(s),
+        el('b', { class: 'sm-name' }, isolate(s.name)), el('span', { class: 'num' }, `bars ${s.b0 + 1}–${s.b1}`), typeMenu(s),
         el('span', { class: 'sm-ov' }, ovText(s.ov)))));
 }
 
@@ -80,7 +80,7 @@ function applySongMap() {
         bpb,
     });
     apply('sectionsOn', 1);
-    toast('Song map applied · Ostrel follows the sections while Logic plays');
+    toast(hostWords('Song map applied · Ostrel follows the sections while {host} plays'));
 }
 
 function clearSongMap() {
@@ -129,10 +129,10 @@ function buildSongMap(host) {
         b.addEventListener('click', fn);
         return b;
     };
-    SM.record = btn('Record song', recordSong, 'Records the vocal over the whole song while your DAW plays.');
+    SM.record = btn('Record song', recordSong, 'Records the vocal over the whole song while {host} plays.');
     SM.stop = btn('Stop and map', stopSong, 'Stops recording and cuts the song into sections.');
-    SM.apply = btn('Apply map', applySongMap, 'Sends the map to Ostrel, which follows it while your DAW plays.');
-    SM.auto = el('button', { type: 'button', 'data-x': 'Follow the song map while your DAW plays.' }, 'Auto song map: Off');
+    SM.apply = btn('Apply map', applySongMap, 'Sends the map to Ostrel, which follows it while {host} plays.');
+    SM.auto = el('button', { type: 'button', 'data-x': 'Follow the song map while {host} plays.' }, 'Auto song map: Off');
     toggle(SM.auto, 'sectionsOn', 'Auto song map: On', 'Auto song map: Off');
     SM.clear = btn('Clear', clearSongMap, 'Removes the song map.');
     SM.note = el('p', { class: 'sm-note' }, 'Record the whole song once, then let Ostrel cut it into verses, lifts and gaps.');
