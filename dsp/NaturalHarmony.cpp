@@ -87,6 +87,7 @@ void NaturalHarmony::prepare (double newSampleRate)
     for (auto& v : voiceState)
         v.overlap.assign (2 * (size_t) size, 0.0f);
 
+    periodMeter.prepare (newSampleRate / voicedFloor);
     noteSmoothing = onePole (0.07, newSampleRate);
     envelopeAttack = onePole (0.005, newSampleRate);
     envelopeRelease = onePole (0.05, newSampleRate);
@@ -110,6 +111,7 @@ void NaturalHarmony::reset() noexcept
     unvoicedRun = onsetCountdown = 0;
     onsetCounter = 0;
     balanceLeft = balanceRight = 0.0f;
+    measuredPeriods.fill ({});
 
     for (auto& v : voiceState)
     {
@@ -360,6 +362,34 @@ void NaturalHarmony::clearAhead (Voice& v) noexcept
     }
 }
 
+// The period of the input around centre, from the grid of measured periods: interpolated between the
+// two grid cells around it, or the latest cell that the input already covers.
+double NaturalHarmony::audioPeriod (double centre, double guess) noexcept
+{
+    const auto latest = PeriodMeter::latestCentre (guess, W) / kPeriodGrid;
+    const auto position = std::min (centre / kPeriodGrid, std::floor (latest));
+    const auto cell = (std::int64_t) std::floor (position);
+    const auto here = gridPeriod (cell, guess);
+    if ((double) cell + 1.0 > latest)
+        return here;
+    const auto next = gridPeriod (cell + 1, guess);
+    if (here <= 0.0 || next <= 0.0)
+        return here > 0.0 ? here : next;
+    return here + (position - (double) cell) * (next - here);
+}
+
+double NaturalHarmony::gridPeriod (std::int64_t cell, double guess) noexcept
+{
+    auto& entry = measuredPeriods[(size_t) (cell & (std::int64_t) (measuredPeriods.size() - 1))];
+    if (entry.cell != cell || std::abs (entry.guess / guess - 1.0) > 0.12)
+    {
+        entry.cell = cell;
+        entry.guess = guess;
+        entry.period = periodMeter.measure (input, nullptr, (double) (cell * kPeriodGrid), guess, W);
+    }
+    return entry.period;
+}
+
 double NaturalHarmony::lagOf (int k, const Voice& v) const noexcept
 {
     const auto& settings = voices[(size_t) k];
@@ -452,14 +482,29 @@ void NaturalHarmony::layGrains (int k) noexcept
         // at a whole number of input periods after the last grain while the voice stays voiced.
         auto centre = v.nextGrain - latency - std::clamp (lagOf (k, v), 0.0, (double) maxLag);
         const auto lookAhead = std::min (std::min ((std::int64_t) std::floor (centre), W) + holdLen, W);
-        const auto f = (double) heldRing.at (lookAhead);
+        auto f = (double) heldRing.at (lookAhead);
         const auto voiced = f >= voicedFloor && f <= 1000.0;
+        if (voiced)
+            if (const auto measured = audioPeriod (centre, sampleRate / f); measured > 0.0)
+                f = sampleRate / measured;
         const auto period = voiced ? sampleRate / f : sampleRate / 150.0;
         if (voiced && v.previousVoiced)
         {
-            const auto periods = std::round ((centre - v.anchor) / period);
+            // Whole periods of the voice between the two grains, at the period it had between them.
+            auto step = audioPeriod (0.5 * (centre + v.anchor), period);
+            if (step <= 0.0)
+                step = period;
+            const auto periods = std::round ((centre - v.anchor) / step);
             if (periods >= 0.0 && periods < 64.0)
-                centre = v.anchor + periods * period;
+                centre = v.anchor + periods * step;
+        }
+        else if (voiced)
+        {
+            // A voiced stretch starts with a grain centred on a pulse of the voice; its output time moves
+            // with it, so that the following grains find the next pulses a whole period on.
+            const auto pulse = periodMeter.pulseNear (input, nullptr, centre, period, W);
+            v.nextGrain += pulse - centre;
+            centre = pulse;
         }
 
         // The grain never reads past the newest input sample.

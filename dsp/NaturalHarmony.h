@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/FloatRing.h"
+#include "dsp/PeriodMeter.h"
 #include "dsp/VoiceSettings.h"
 
 #include <array>
@@ -93,6 +94,8 @@ private:
     void layGrains (int k) noexcept;
     void layGrain (Voice& v, double centre, double period, double ratio) noexcept;
     double pitchRatio (int k, const Voice& v, bool voiced, double f, float sungAtLookAhead) const noexcept;
+    double audioPeriod (double centre, double guess) noexcept;
+    double gridPeriod (std::int64_t cell, double guess) noexcept;
     double lagOf (int k, const Voice& v) const noexcept;
     double formantOf (int k, const Voice& v) const noexcept;
     void outputVoice (int k, float& left, float& right, float breathTarget) noexcept;
@@ -119,6 +122,17 @@ private:
     int unvoicedRun = 0, onsetCountdown = 0;
     std::uint32_t onsetCounter = 0;
     float balanceLeft = 0.0f, balanceRight = 0.0f;
+
+    // Periods measured from the input on a grid of input times, shared by the voices.
+    struct MeasuredPeriod
+    {
+        std::int64_t cell = -1;
+        double guess = 0.0;
+        double period = 0.0;
+    };
+    static constexpr int kPeriodGrid = 128;
+    PeriodMeter periodMeter;
+    std::array<MeasuredPeriod, 256> measuredPeriods{};
 
     ChunkSettings chunk{};
     std::array<Voice, numVoices> voiceState{};

@@ -46,6 +46,7 @@ void VocalFX::prepare (double newSampleRate)
 
     shifterLatency = shifterLatencyFor (newSampleRate);
     pitchLookahead = (int) (0.04 * newSampleRate);
+    periodMeter.prepare (newSampleRate / 70.0);
     const auto grainSize = grainRingSizeFor (newSampleRate);
     for (auto* buffer : {&grainInL, &grainInR, &grainPitch, &grainOutL, &grainOutR, &grainWinSum})
         buffer->resize (grainSize);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/FloatRing.h"
+#include "dsp/PeriodMeter.h"
 #include "dsp/VocalFxParams.h"
 #include "dsp/lead/Os4.h"
 
@@ -204,6 +205,7 @@ private:
     void repairState() noexcept;
     void settleTuneWeights() noexcept;
 
+    PeriodMeter periodMeter;
     int initialTapWindow = 2160;
     bool startSettled = true; // the first chunk after a reset
     float inKeyCoeff = 1.0f;  // 10 ms follower of the two-tap shifter's in-key shift
