@@ -68,6 +68,7 @@ void VocalFX::reset() noexcept
     sweepLow.fill (0.0f);
 
     driveLevel = 0.0f;
+    ringLevel = metalLevel = sweepLevel = glitchLevel = tapeLevel = 0.0f;
     for (auto* resampler : {&driveUp[0], &driveUp[1], &driveDown[0], &driveDown[1]})
         resampler->fill (0.0f);
     drivePrev.fill (0.0);
@@ -124,7 +125,9 @@ bool VocalFX::isIdleNow() const noexcept
     const auto& p = *params;
     const auto anyOn = p.pitchOn || p.ringOn || p.distOn || p.combOn || p.filtOn || p.glitchOn || p.tapeOn;
     // With the fixed latency on, the tune stage must keep delaying the lead, so the chain never idles.
-    return !anyOn && dryWeight >= 1.0f && !p.fixedLat && latencyMix <= 0.0f && driveLevel <= 0.0f;
+    const auto fadedOut = driveLevel <= 0.0f && ringLevel <= 0.0f && metalLevel <= 0.0f && sweepLevel <= 0.0f &&
+                          glitchLevel <= 0.0f && tapeLevel <= 0.0f;
+    return !anyOn && dryWeight >= 1.0f && !p.fixedLat && latencyMix <= 0.0f && fadedOut;
 }
 
 void VocalFX::beginChunk (int n) noexcept

@@ -80,6 +80,10 @@ public:
     std::array<double, 2> tapPhase{0.0, 0.0};
     float tapPeriodPitch = 150.0f;
 
+    // On/off ramps (0..1) of ring, metal, sweep, glitch and tape, moved by fadeStep like the drive's:
+    // a stage switched on or off fades over 15 ms, and one switched off runs until its ramp is down.
+    float ringLevel = 0.0f, metalLevel = 0.0f, sweepLevel = 0.0f, glitchLevel = 0.0f, tapeLevel = 0.0f;
+
     // Ring modulator.
     double ringPhase = 0.0;
     float ringSmoothHz = 120.0f;

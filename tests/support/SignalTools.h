@@ -52,6 +52,15 @@ inline std::vector<float> vibratoPitch (double f0, int samples, double sampleRat
     return hz;
 }
 
+// The largest change between neighbouring samples of y from index first to before last.
+inline float largestStep (const std::vector<float>& y, int first, int last)
+{
+    float largest = 0.0f;
+    for (int i = std::max (1, first); i < std::min (last, (int) y.size()); ++i)
+        largest = std::max (largest, std::abs (y[(size_t) i] - y[(size_t) i - 1]));
+    return largest;
+}
+
 inline double rms (const float* x, int n)
 {
     double sum = 0.0;
