@@ -34,6 +34,7 @@ void VocalFX::prepare (double newSampleRate)
     sampleRate = newSampleRate;
     initialTapWindow = std::max (256, (int) (0.045 * newSampleRate));
     inKeyCoeff = (float) onePole (0.01, newSampleRate);
+    driveDcCoeff = (float) (1.0 - std::exp (-2.0 * std::numbers::pi * 20.0 / newSampleRate));
 
     tapRingL.resize ((int) (0.5 * newSampleRate));
     tapRingR.resize ((int) (0.5 * newSampleRate));
@@ -75,6 +76,7 @@ void VocalFX::reset() noexcept
     drivePrimed = false;
     crushCount = 0;
     crushHeld.fill (0.0f);
+    driveDc.fill (0.0f);
     driveInLevel = driveOutLevel = 0.0f;
     driveMatch = 1.0f;
 
@@ -259,6 +261,7 @@ void VocalFX::repairState() noexcept
         repairIfNonFinite (tapPhase[tap], 0.0);
         repairIfNonFinite (drivePrev[tap], 0.0);
         repairIfNonFinite (crushHeld[tap], 0.0f);
+        repairIfNonFinite (driveDc[tap], 0.0f);
         repairIfNonFinite (sweepBand[tap], 0.0f);
         repairIfNonFinite (sweepLow[tap], 0.0f);
         driveUp[tap].repair();

@@ -98,6 +98,8 @@ public:
     std::array<float, 2> crushHeld{};
     float driveInLevel = 0.0f, driveOutLevel = 0.0f;
     float driveMatch = 1.0f;
+    std::array<float, 2> driveDc{}; // DC blocker after the shapers, per channel
+    float driveDcCoeff = 0.0f;
 
     // Metal: root, third and fifth combs, left then right.
     std::array<FloatRing, 6> combRings;
