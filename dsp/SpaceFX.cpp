@@ -45,6 +45,10 @@ void SpaceFX::prepare (double newSampleRate, int maxBlockSize)
     for (auto* buffer : {&choirMono, &choirPitch, &choirLeft, &choirRight, &washBuffer})
         buffer->assign ((size_t) samples (0.5) + 8, 0.0f);
     delayShifter.prepare (newSampleRate);
+    // A throw's choir is ready 20 ms after it fired, at the most work a whole choir can take: about
+    // twenty operations per sample of the longest phrase.
+    choirReadyWithin = samples (0.02);
+    choirWorkPerSample = 20.0 * (double) std::min (samples (0.45), (int) choirMono.size()) / choirReadyWithin;
 
     for (size_t k = 0; k < reverbLines.size(); ++k)
         reverbLines[k].resize (samples (kReverbLineSeconds[k]) + 64);

@@ -11,4 +11,9 @@ float phrasePitch (const float* pitch, int n) noexcept;
 // delayed by delay samples and weighted by gainLeft and gainRight. Before the phrase is silence.
 void addPitchedVoice (const float* phrase, int n, double period, double ratio, int delay, float gainLeft,
                       float gainRight, float* left, float* right) noexcept;
+
+// The grain of such a voice laid at `mark` (the marks run from 0 while below n + period); returns the
+// number of samples it touched.
+int addPitchedGrain (const float* phrase, int n, double period, double ratio, int delay, float gainLeft,
+                     float gainRight, float* left, float* right, double mark) noexcept;
 } // namespace ostrel::space
