@@ -15,6 +15,7 @@ constexpr double pi = std::numbers::pi;
 constexpr float voicedFloor = 75.0f; // Hz
 constexpr float silentGate = 1.0e-4f;
 constexpr int maxGrainsPerSample = 8;
+constexpr int kMatchInterval = 32; // samples between updates of a voice's level match
 
 // Humanising tables, per voice.
 constexpr std::array<double, 8> kLagMs{9, 15, 12, 20, 7, 17, 11, 14};
@@ -51,6 +52,11 @@ bool isOdd (int k) noexcept
 float finiteOrZero (float x) noexcept
 {
     return std::isfinite (x) ? x : 0.0f;
+}
+
+void follow (double& value, double target, double coefficient) noexcept
+{
+    value += coefficient * (target - value);
 }
 
 // Moves value toward target; near a target of 0 it settles at exactly 0.
@@ -125,6 +131,8 @@ void NaturalHarmony::reset() noexcept
         v.randomLag = 0.0f;
         v.randomGain = 1.0f;
         v.grainGain = 1.0f;
+        v.lag = v.sourceLevel = v.grainLevel = 0.0;
+        v.levelMatch = 1.0;
     }
 }
 
@@ -150,6 +158,8 @@ void NaturalHarmony::render (const float* voice, const float* pitch, const float
     const auto singer = std::clamp (singing.singer, Singer::classic, Singer::synthetic);
     chunk.gate = onePole (0.06, sampleRate);
     chunk.gain = onePole (0.008, sampleRate);
+    chunk.level = onePole (0.05, sampleRate);
+    chunk.match = onePole (0.1 / kMatchInterval, sampleRate);
     chunk.breathRise = std::exp (-1.0 / (0.012 * sampleRate));
     chunk.breathFall = std::exp (-1.0 / (0.03 * sampleRate));
     chunk.sep = std::clamp ((double) singing.singSep, 0.0, 1.0);
@@ -345,6 +355,7 @@ bool NaturalHarmony::activate (int k) noexcept
         v.period = 0.0;
         v.current = v.target;
         v.previousVoiced = false;
+        v.sourceLevel = v.grainLevel = 0.0;
         v.active = true;
     }
     if (v.gate < 0.02f)
@@ -480,7 +491,8 @@ void NaturalHarmony::layGrains (int k) noexcept
     {
         // Where in the input the grain is taken: behind its output time by the latency and the lag,
         // at a whole number of input periods after the last grain while the voice stays voiced.
-        auto centre = v.nextGrain - latency - std::clamp (lagOf (k, v), 0.0, (double) maxLag);
+        v.lag = std::clamp (lagOf (k, v), 0.0, (double) maxLag);
+        auto centre = v.nextGrain - latency - v.lag;
         const auto lookAhead = std::min (std::min ((std::int64_t) std::floor (centre), W) + holdLen, W);
         auto f = (double) heldRing.at (lookAhead);
         const auto voiced = f >= voicedFloor && f <= 1000.0;
@@ -513,10 +525,12 @@ void NaturalHarmony::layGrains (int k) noexcept
         if (centre > latest)
             centre = voiced ? centre - std::ceil ((centre - latest) / period) * period : latest;
 
-        layGrain (v, centre, period, ratio);
-
         const auto q = pitchRatio (k, v, voiced, f, sungRing.at (lookAhead));
         const auto outputPeriod = voiced ? std::max (period / q, 16.0) : period;
+        // Raised the grains overlap more than two-fold and cancel what they share (a pure tone an
+        // octave up, all of it): they are two output periods long then.
+        layGrain (v, centre, std::min (period, outputPeriod), ratio);
+
         v.current += (float) (1.0 - std::exp (-glide * outputPeriod)) * (v.target - v.current);
         v.grainGain =
             singer == Singer::natural
@@ -531,16 +545,16 @@ void NaturalHarmony::layGrains (int k) noexcept
     }
 }
 
-void NaturalHarmony::layGrain (Voice& v, double centre, double period, double ratio) noexcept
+void NaturalHarmony::layGrain (Voice& v, double centre, double half, double ratio) noexcept
 {
     const auto t0 = (std::int64_t) std::floor (v.nextGrain);
-    const auto first = std::max ((std::int64_t) std::ceil (-period), W - t0);
-    const auto last = (std::int64_t) std::floor (period);
+    const auto first = std::max ((std::int64_t) std::ceil (-half), W - t0);
+    const auto last = (std::int64_t) std::floor (half);
     if (first > last)
         return;
 
-    // Raised-cosine window 0.5 (1 + cos(pi m / period)), stepped by rotation.
-    const auto step = pi / period;
+    // Raised-cosine window 0.5 (1 + cos(pi m / half)), stepped by rotation.
+    const auto step = pi / half;
     const auto stepCos = std::cos (step), stepSin = std::sin (step);
     auto c = std::cos ((double) first * step), s = std::sin ((double) first * step);
 
@@ -575,8 +589,18 @@ void NaturalHarmony::outputVoice (int k, float& left, float& right, float breath
 {
     auto& v = voiceState[(size_t) k];
     auto* cell = v.overlap.data() + 2 * (W & input.mask());
-    const auto y = cell[0] / std::max (cell[1], 0.35f);
+    auto y = cell[0] / std::max (cell[1], 0.35f);
     cell[0] = cell[1] = 0.0f;
+
+    // How loud the grains come out depends on the interval and on the voice (they overlap more or
+    // less and share more or less of what they hold): the voice is held at the level of the input it
+    // is made from.
+    const auto source = input.at (W - latency - (std::int64_t) v.lag);
+    follow (v.sourceLevel, source * source, chunk.level);
+    follow (v.grainLevel, y * y, chunk.level);
+    if ((W & (kMatchInterval - 1)) == 0 && v.sourceLevel > 1.0e-9 && v.grainLevel > 1.0e-12)
+        follow (v.levelMatch, std::clamp (std::sqrt (v.sourceLevel / v.grainLevel), 0.1, 10.0), chunk.match);
+    y *= (float) v.levelMatch;
 
     const auto toward = v.breath < breathTarget ? 1.0 - chunk.breathRise : 1.0 - chunk.breathFall;
     v.breath += (breathTarget - v.breath) * (float) toward;
@@ -621,7 +645,9 @@ void NaturalHarmony::repair() noexcept
         const auto finiteState = std::isfinite (v.nextGrain) && std::isfinite (v.anchor) && std::isfinite (v.period) &&
                                  std::isfinite (v.current) && std::isfinite (v.target) && std::isfinite (v.gate) &&
                                  std::isfinite (v.breath) && std::isfinite (v.gainLeft) &&
-                                 std::isfinite (v.gainRight) && std::isfinite (v.grainGain);
+                                 std::isfinite (v.gainRight) && std::isfinite (v.grainGain) &&
+                                 std::isfinite (v.sourceLevel) && std::isfinite (v.grainLevel) &&
+                                 std::isfinite (v.levelMatch);
         if (!finiteState)
         {
             // Start the voice afresh at its next activation.
@@ -631,6 +657,8 @@ void NaturalHarmony::repair() noexcept
             v.gainLeft = v.gainRight = -1.0f;
             v.grainGain = 1.0f;
             v.nextGrain = v.anchor = v.period = 0.0;
+            v.sourceLevel = v.grainLevel = 0.0;
+            v.levelMatch = 1.0;
         }
     }
 }

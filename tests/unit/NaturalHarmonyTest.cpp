@@ -117,6 +117,51 @@ TEST (NaturalHarmony, VoicesSingAtTheTargetPitchWithinTheSingersDetune)
     }
 }
 
+TEST (NaturalHarmony, EveryIntervalComesOutAtTheLevelItsSettingsAsk)
+{
+    // Over a sung tone (twelve partials, a vibrato) and over a pure one, a voice at any interval of
+    // the harmony table sounds at 1.4 x its level x its pan gain x the voice's level, within 1.5 dB; a
+    // pure tone shifted up an octave does not vanish.
+    const auto n = seconds (1.5);
+    const auto sungPitch = ostrel::test::vibratoPitch (220.0, n, kRate, 5.5, 30.0);
+    const std::vector<float> steadyPitch ((size_t) n, 220.0f);
+    std::vector<float> pure ((size_t) n);
+    for (int i = 0; i < n; ++i)
+        pure[(size_t) i] = 0.3f * (float) std::sin (2.0 * std::numbers::pi * 220.0 * i / kRate);
+    const struct
+    {
+        const char* name;
+        std::vector<float> voice;
+        const std::vector<float>& pitch;
+    } tones[]{{"sung", ostrel::test::harmonicToneAlong (sungPitch, kRate, 0.3f), sungPitch},
+              {"pure", pure, steadyPitch}};
+
+    for (const auto& tone : tones)
+        for (const auto singer : {Singer::classic, Singer::studio, Singer::synthetic})
+            for (const auto interval : {-24, -12, -7, -5, -4, -3, 3, 4, 5, 7, 9, 12, 16, 19, 24})
+            {
+                NaturalHarmony harmony;
+                harmony.prepare (kRate);
+                harmony.singing.singer = singer;
+                harmony.singing.recordBalance = false;
+                harmony.voices[0] = {true, 0.5f, 0.4f, 8.0f, 20.0f, 0.0f};
+                std::vector<float> shifts (8 * (size_t) n, kOff), left ((size_t) n), right ((size_t) n);
+                for (int i = 0; i < n; ++i)
+                    shifts[8 * (size_t) i] = (float) interval;
+                for (int start = 0; start < n; start += kBlock)
+                    harmony.render (tone.voice.data() + start, tone.pitch.data() + start, shifts.data() + 8 * start,
+                                    left.data() + start, right.data() + start, std::min (kBlock, n - start));
+
+                const auto angle = (0.4 + 1.0) * std::numbers::pi / 4.0;
+                const auto asked = 1.4 * 0.5 * std::hypot (std::cos (angle), std::sin (angle));
+                const auto out = std::hypot (ostrel::test::rms (left.data() + n / 2, n / 2),
+                                             ostrel::test::rms (right.data() + n / 2, n / 2));
+                const auto in = ostrel::test::rms (tone.voice.data() + n / 2, n / 2);
+                EXPECT_NEAR (20.0 * std::log10 (out / (asked * in)), 0.0, 1.5)
+                    << tone.name << ", singer " << singer << ", interval " << interval;
+            }
+}
+
 TEST (NaturalHarmony, PansByTheEqualPowerLaw)
 {
     const struct
