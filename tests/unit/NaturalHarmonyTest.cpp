@@ -1,6 +1,7 @@
 // The "Real voices" renderer: pitch of the voices, panning, silence, idle rule and robustness.
 #include "dsp/NaturalHarmony.h"
 #include "tests/support/SignalTools.h"
+#include "tests/support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,85 @@ TEST (NaturalHarmony, EveryIntervalComesOutAtTheLevelItsSettingsAsk)
                 EXPECT_NEAR (20.0 * std::log10 (out / (asked * in)), 0.0, 1.5)
                     << tone.name << ", singer " << singer << ", interval " << interval;
             }
+}
+
+// Energy of x's spectrum within a tenth of an octave of hz (n samples from first).
+double energyNear (const std::vector<float>& x, int first, int n, double hz)
+{
+    const auto windowed = ostrel::test::hannWindowed (x.data() + first, n);
+    double energy = 0.0;
+    for (auto f = hz / 1.07; f < hz * 1.07; f *= 1.005)
+        energy += ostrel::test::windowedPower (windowed, f, kRate);
+    return energy;
+}
+
+TEST (NaturalHarmony, VoicesKeepTheSingersFormantsUnlessToldToMoveThem)
+{
+    // A vowel at 220 Hz with formants at 700 and 1800 Hz, harmonised a fifth up (partials every
+    // 330 Hz): the voice's 660 Hz partial stays strong under the first formant and its 990 Hz one
+    // weak between the formants. The voice's formant set up a fifth moves them with the pitch.
+    const auto voice = ostrel::test::formantVowel (kRate, 220.0, 1.2, 700.0, 1800.0);
+
+    for (const auto formant : {0.0f, 7.0f})
+    {
+        HarmonyRig rig;
+        rig.harmony.singing.singer = Singer::classic;
+        rig.harmony.singing.recordBalance = false;
+        rig.voiceOn (0);
+        rig.harmony.voices[0].formant = formant;
+        rig.render (voice, 220.0f, onlyVoice (0, 7.0f));
+        const auto first = seconds (0.5), n = seconds (0.6);
+        const auto underFormant = energyNear (rig.left, first, n, 660.0),
+                   between = energyNear (rig.left, first, n, 990.0);
+        if (formant > 0.0f)
+            EXPECT_GT (between, 3.0 * underFormant);
+        else
+            EXPECT_GT (underFormant, 3.0 * between);
+    }
+}
+
+TEST (NaturalHarmony, BreathAndConsonantsPassAsTheSingerSets)
+{
+    // A sung vowel, then a sibilant: while the voice is unvoiced, the harmony voice lets the sibilant
+    // through at breath x 0.4 of its level (a "Classic" singer at 0.12, whatever the breath).
+    const struct
+    {
+        int singer;
+        float breath;
+        double share;
+    } cases[]{{Singer::natural, 0.0f, 0.0},
+              {Singer::natural, 0.5f, 0.2},
+              {Singer::studio, 1.0f, 0.4},
+              {Singer::classic, 1.0f, 0.12},
+              {Singer::classic, 0.0f, 0.12}};
+    const auto voice = ostrel::test::concat (
+        {ostrel::test::harmonicTone (220.0, seconds (0.5), kRate, 0.3f), ostrel::test::whiteNoise (kRate, 0.5, 0.2f)});
+    std::vector<float> pitch ((size_t) seconds (1.0), 0.0f);
+    std::fill (pitch.begin(), pitch.begin() + seconds (0.5), 220.0f);
+
+    for (const auto& c : cases)
+    {
+        NaturalHarmony harmony;
+        harmony.prepare (kRate);
+        harmony.singing.singer = c.singer;
+        harmony.singing.singBreath = c.breath;
+        harmony.singing.singExpr = 0.0f;
+        harmony.singing.recordBalance = false;
+        harmony.voices[0].on = true;
+        harmony.voices[0].level = 1.0f;
+        const auto shifts = onlyVoice (0, 4.0f);
+        std::vector<float> shiftStream (8 * voice.size()), left (voice.size()), right (voice.size());
+        for (size_t i = 0; i < voice.size(); ++i)
+            std::copy (shifts.begin(), shifts.end(), shiftStream.begin() + 8 * (long) i);
+        for (int start = 0; start < (int) voice.size(); start += kBlock)
+            harmony.render (voice.data() + start, pitch.data() + start, shiftStream.data() + 8 * start,
+                            left.data() + start, right.data() + start, std::min (kBlock, (int) voice.size() - start));
+
+        const auto passed = std::hypot (ostrel::test::rms (left.data() + seconds (0.8), seconds (0.2)),
+                                        ostrel::test::rms (right.data() + seconds (0.8), seconds (0.2)));
+        const auto asked = 1.4 * ostrel::test::rms (voice.data() + seconds (0.8), seconds (0.2));
+        EXPECT_NEAR (passed / asked, c.share, 0.03) << "singer " << c.singer << ", breath " << c.breath;
+    }
 }
 
 TEST (NaturalHarmony, PansByTheEqualPowerLaw)
