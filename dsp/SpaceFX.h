@@ -152,6 +152,7 @@ public:
     int voicedCount = 0, silentCount = 0;
     bool phraseArmed = false;
     std::vector<float> choirMono, choirPitch, choirLeft, choirRight;
+    std::vector<float> choirWindow; // the grain window of the choir in the making
     Shifter delayShifter;
     std::vector<float> washBuffer;
     int washCount = 0;

@@ -32,37 +32,46 @@ float phrasePitch (const float* pitch, int n) noexcept
     return *middle;
 }
 
-void addPitchedVoice (const float* phrase, int n, double period, double ratio, int delay, float gainLeft,
-                      float gainRight, float* left, float* right) noexcept
+int fillGrainWindow (double period, float* window, int capacity) noexcept
 {
-    if (n < 1 || !(period >= 1.0) || !(ratio > 0.0))
+    const auto half = std::max (1, (int) period);
+    if (2 * half - 1 > capacity)
+        return 0;
+    for (int k = 1 - half; k < half; ++k)
+        window[k + half - 1] = (float) (0.5 + 0.5 * std::cos (std::numbers::pi * k / half));
+    return half;
+}
+
+void addPitchedVoice (const float* phrase, int n, double period, double ratio, int delay, float gainLeft,
+                      float gainRight, float* left, float* right, float* window, int capacity) noexcept
+{
+    if (n < 1 || !(period >= 1.0) || !(ratio > 0.0) || fillGrainWindow (period, window, capacity) == 0)
         return;
     for (double mark = 0.0; mark < (double) (n + std::max (1, (int) period)); mark += period / ratio)
-        addPitchedGrain (phrase, n, period, ratio, delay, gainLeft, gainRight, left, right, mark);
+        addPitchedGrain (phrase, n, period, ratio, delay, gainLeft, gainRight, left, right, mark, window);
 }
 
 int addPitchedGrain (const float* phrase, int n, double period, double ratio, int delay, float gainLeft,
-                     float gainRight, float* left, float* right, double mark) noexcept
+                     float gainRight, float* left, float* right, double mark, const float* window) noexcept
 {
     // Hann grains of two periods, laid every period / ratio samples, overlap to ratio on average.
     const auto half = std::max (1, (int) period);
-    const auto norm = 0.5 / ratio;
+    const auto norm = (float) (0.5 / ratio);
     const auto centre = (int) std::lround (std::round (mark / period) * period);
     const auto place = (int) std::lround (mark) + delay;
     // The part of the grain that both reads and lands inside the phrase.
     const auto first = std::max ({1 - half, -centre, -place});
     const auto last = std::min ({half - 1, n - 1 - centre, n - 1 - place});
-    // The window 0.5 + 0.5 cos (pi k / half), its cosine turned on one step per sample.
-    const auto stepCos = std::cos (std::numbers::pi / half), stepSin = std::sin (std::numbers::pi / half);
-    auto c = std::cos (std::numbers::pi * first / half), s = std::sin (std::numbers::pi * first / half);
+    const auto toLeft = gainLeft * norm, toRight = gainRight * norm;
+    const auto* source = phrase + centre;
+    const auto* weight = window + half - 1;
+    auto* intoLeft = left + place;
+    auto* intoRight = right + place;
     for (int k = first; k <= last; ++k)
     {
-        const auto x = (float) (norm * (1.0 + c)) * phrase[centre + k];
-        left[place + k] += gainLeft * x;
-        right[place + k] += gainRight * x;
-        const auto next = c * stepCos - s * stepSin;
-        s = s * stepCos + c * stepSin;
-        c = next;
+        const auto x = weight[k] * source[k];
+        intoLeft[k] += toLeft * x;
+        intoRight[k] += toRight * x;
     }
     return std::max (1, last - first + 1);
 }
@@ -145,7 +154,9 @@ bool SpaceFX::workOnChoir() noexcept
             }
             const auto pitch = space::phrasePitch (choirPitch.data(), n);
             job.period = sampleRate / (pitch > 0.0f ? (double) pitch : 150.0);
-            job.step = Step::voices;
+            job.step = space::fillGrainWindow (job.period, choirWindow.data(), (int) choirWindow.size()) > 0
+                           ? Step::voices
+                           : Step::mix;
             break;
         }
         case Step::voices:
@@ -157,9 +168,9 @@ bool SpaceFX::workOnChoir() noexcept
                 semitones = inKeyShift ((float) noteOf (pitch), semitones, job.keyRoot, job.keyScale);
             const auto ratio = std::exp2 (semitones / 12.0);
             const auto toLeft = std::sqrt ((1.0f - voice.pan) / 2.0f), toRight = std::sqrt ((1.0f + voice.pan) / 2.0f);
-            job.budget -= space::addPitchedGrain (choirMono.data(), n, job.period, ratio,
-                                                  (int) (voice.ms * 0.001 * sampleRate), voice.gain * toLeft,
-                                                  voice.gain * toRight, choirLeft.data(), choirRight.data(), job.mark);
+            job.budget -= space::addPitchedGrain (
+                choirMono.data(), n, job.period, ratio, (int) (voice.ms * 0.001 * sampleRate), voice.gain * toLeft,
+                voice.gain * toRight, choirLeft.data(), choirRight.data(), job.mark, choirWindow.data());
             job.mark += job.period / ratio;
             if (job.mark < (double) (n + std::max (1, (int) job.period)))
                 break;

@@ -339,7 +339,9 @@ TEST (SpaceDelay, ChoirVoicesAreThePhraseAtOtherPitches)
     {
         const auto ratio = std::exp2 (semitones / 12.0);
         std::vector<float> left ((size_t) n), right ((size_t) n);
-        ostrel::space::addPitchedVoice (tone.data(), n, kRate / 220.0, ratio, 0, 1.0f, 0.5f, left.data(), right.data());
+        std::vector<float> window ((size_t) n);
+        ostrel::space::addPitchedVoice (tone.data(), n, kRate / 220.0, ratio, 0, 1.0f, 0.5f, left.data(), right.data(),
+                                        window.data(), (int) window.size());
         const ostrel::test::Spectrum l (left.data() + n - (1 << 14), 14, kRate), r (right.data() + n - (1 << 14), 14, kRate);
         // The new fundamental is there, the old one (unless a harmonic of the new) is not.
         EXPECT_GT (l.levelNear (220.0 * ratio), 0.3 * l.levelNear (220.0)) << semitones;
