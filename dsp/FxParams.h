@@ -59,7 +59,7 @@ struct FxParams
     float rvbDuck = 0.0f; // dB, 0..24
 
     LevelParams level;
-    bool lvlSpace = false; // space sends fed from the levelled voice
+    bool lvlSpace = false; // "Space From Dry Voice": the sends take the leveller's gain back off
     int keyRoot = -1;      // 0..11, -1 none
     int keyScale = 0;      // 0..5
     float heldPitchHz = 0.0f;

@@ -15,6 +15,7 @@ constexpr double pi = std::numbers::pi;
 constexpr float voicedFloor = 75.0f; // Hz
 constexpr float silentGate = 1.0e-4f;
 constexpr int maxGrainsPerSample = 8;
+constexpr int kMatchInterval = 32; // samples between updates of a voice's level match
 
 // Humanising tables, per voice.
 constexpr std::array<double, 8> kLagMs{9, 15, 12, 20, 7, 17, 11, 14};
@@ -53,6 +54,11 @@ float finiteOrZero (float x) noexcept
     return std::isfinite (x) ? x : 0.0f;
 }
 
+void follow (double& value, double target, double coefficient) noexcept
+{
+    value += coefficient * (target - value);
+}
+
 // Moves value toward target; near a target of 0 it settles at exactly 0.
 void followToward (float& value, float target, double coefficient) noexcept
 {
@@ -87,6 +93,7 @@ void NaturalHarmony::prepare (double newSampleRate)
     for (auto& v : voiceState)
         v.overlap.assign (2 * (size_t) size, 0.0f);
 
+    periodMeter.prepare (newSampleRate / voicedFloor);
     noteSmoothing = onePole (0.07, newSampleRate);
     envelopeAttack = onePole (0.005, newSampleRate);
     envelopeRelease = onePole (0.05, newSampleRate);
@@ -110,6 +117,7 @@ void NaturalHarmony::reset() noexcept
     unvoicedRun = onsetCountdown = 0;
     onsetCounter = 0;
     balanceLeft = balanceRight = 0.0f;
+    measuredPeriods.fill ({});
 
     for (auto& v : voiceState)
     {
@@ -123,6 +131,8 @@ void NaturalHarmony::reset() noexcept
         v.randomLag = 0.0f;
         v.randomGain = 1.0f;
         v.grainGain = 1.0f;
+        v.lag = v.sourceLevel = v.grainLevel = 0.0;
+        v.levelMatch = 1.0;
     }
 }
 
@@ -148,6 +158,8 @@ void NaturalHarmony::render (const float* voice, const float* pitch, const float
     const auto singer = std::clamp (singing.singer, Singer::classic, Singer::synthetic);
     chunk.gate = onePole (0.06, sampleRate);
     chunk.gain = onePole (0.008, sampleRate);
+    chunk.level = onePole (0.05, sampleRate);
+    chunk.match = onePole (0.1 / kMatchInterval, sampleRate);
     chunk.breathRise = std::exp (-1.0 / (0.012 * sampleRate));
     chunk.breathFall = std::exp (-1.0 / (0.03 * sampleRate));
     chunk.sep = std::clamp ((double) singing.singSep, 0.0, 1.0);
@@ -343,6 +355,7 @@ bool NaturalHarmony::activate (int k) noexcept
         v.period = 0.0;
         v.current = v.target;
         v.previousVoiced = false;
+        v.sourceLevel = v.grainLevel = 0.0;
         v.active = true;
     }
     if (v.gate < 0.02f)
@@ -358,6 +371,34 @@ void NaturalHarmony::clearAhead (Voice& v) noexcept
         const auto cell = 2 * (size_t) (t & mask);
         v.overlap[cell] = v.overlap[cell + 1] = 0.0f;
     }
+}
+
+// The period of the input around centre, from the grid of measured periods: interpolated between the
+// two grid cells around it, or the latest cell that the input already covers.
+double NaturalHarmony::audioPeriod (double centre, double guess) noexcept
+{
+    const auto latest = PeriodMeter::latestCentre (guess, W) / kPeriodGrid;
+    const auto position = std::min (centre / kPeriodGrid, std::floor (latest));
+    const auto cell = (std::int64_t) std::floor (position);
+    const auto here = gridPeriod (cell, guess);
+    if ((double) cell + 1.0 > latest)
+        return here;
+    const auto next = gridPeriod (cell + 1, guess);
+    if (here <= 0.0 || next <= 0.0)
+        return here > 0.0 ? here : next;
+    return here + (position - (double) cell) * (next - here);
+}
+
+double NaturalHarmony::gridPeriod (std::int64_t cell, double guess) noexcept
+{
+    auto& entry = measuredPeriods[(size_t) (cell & (std::int64_t) (measuredPeriods.size() - 1))];
+    if (entry.cell != cell || std::abs (entry.guess / guess - 1.0) > 0.12)
+    {
+        entry.cell = cell;
+        entry.guess = guess;
+        entry.period = periodMeter.measure (input, nullptr, (double) (cell * kPeriodGrid), guess, W);
+    }
+    return entry.period;
 }
 
 double NaturalHarmony::lagOf (int k, const Voice& v) const noexcept
@@ -450,16 +491,32 @@ void NaturalHarmony::layGrains (int k) noexcept
     {
         // Where in the input the grain is taken: behind its output time by the latency and the lag,
         // at a whole number of input periods after the last grain while the voice stays voiced.
-        auto centre = v.nextGrain - latency - std::clamp (lagOf (k, v), 0.0, (double) maxLag);
+        v.lag = std::clamp (lagOf (k, v), 0.0, (double) maxLag);
+        auto centre = v.nextGrain - latency - v.lag;
         const auto lookAhead = std::min (std::min ((std::int64_t) std::floor (centre), W) + holdLen, W);
-        const auto f = (double) heldRing.at (lookAhead);
+        auto f = (double) heldRing.at (lookAhead);
         const auto voiced = f >= voicedFloor && f <= 1000.0;
+        if (voiced)
+            if (const auto measured = audioPeriod (centre, sampleRate / f); measured > 0.0)
+                f = sampleRate / measured;
         const auto period = voiced ? sampleRate / f : sampleRate / 150.0;
         if (voiced && v.previousVoiced)
         {
-            const auto periods = std::round ((centre - v.anchor) / period);
+            // Whole periods of the voice between the two grains, at the period it had between them.
+            auto step = audioPeriod (0.5 * (centre + v.anchor), period);
+            if (step <= 0.0)
+                step = period;
+            const auto periods = std::round ((centre - v.anchor) / step);
             if (periods >= 0.0 && periods < 64.0)
-                centre = v.anchor + periods * period;
+                centre = v.anchor + periods * step;
+        }
+        else if (voiced)
+        {
+            // A voiced stretch starts with a grain centred on a pulse of the voice; its output time moves
+            // with it, so that the following grains find the next pulses a whole period on.
+            const auto pulse = periodMeter.pulseNear (input, nullptr, centre, period, W);
+            v.nextGrain += pulse - centre;
+            centre = pulse;
         }
 
         // The grain never reads past the newest input sample.
@@ -468,10 +525,12 @@ void NaturalHarmony::layGrains (int k) noexcept
         if (centre > latest)
             centre = voiced ? centre - std::ceil ((centre - latest) / period) * period : latest;
 
-        layGrain (v, centre, period, ratio);
-
         const auto q = pitchRatio (k, v, voiced, f, sungRing.at (lookAhead));
         const auto outputPeriod = voiced ? std::max (period / q, 16.0) : period;
+        // Raised the grains overlap more than two-fold and cancel what they share (a pure tone an
+        // octave up, all of it): they are two output periods long then.
+        layGrain (v, centre, std::min (period, outputPeriod), ratio);
+
         v.current += (float) (1.0 - std::exp (-glide * outputPeriod)) * (v.target - v.current);
         v.grainGain =
             singer == Singer::natural
@@ -486,16 +545,16 @@ void NaturalHarmony::layGrains (int k) noexcept
     }
 }
 
-void NaturalHarmony::layGrain (Voice& v, double centre, double period, double ratio) noexcept
+void NaturalHarmony::layGrain (Voice& v, double centre, double half, double ratio) noexcept
 {
     const auto t0 = (std::int64_t) std::floor (v.nextGrain);
-    const auto first = std::max ((std::int64_t) std::ceil (-period), W - t0);
-    const auto last = (std::int64_t) std::floor (period);
+    const auto first = std::max ((std::int64_t) std::ceil (-half), W - t0);
+    const auto last = (std::int64_t) std::floor (half);
     if (first > last)
         return;
 
-    // Raised-cosine window 0.5 (1 + cos(pi m / period)), stepped by rotation.
-    const auto step = pi / period;
+    // Raised-cosine window 0.5 (1 + cos(pi m / half)), stepped by rotation.
+    const auto step = pi / half;
     const auto stepCos = std::cos (step), stepSin = std::sin (step);
     auto c = std::cos ((double) first * step), s = std::sin ((double) first * step);
 
@@ -530,8 +589,18 @@ void NaturalHarmony::outputVoice (int k, float& left, float& right, float breath
 {
     auto& v = voiceState[(size_t) k];
     auto* cell = v.overlap.data() + 2 * (W & input.mask());
-    const auto y = cell[0] / std::max (cell[1], 0.35f);
+    auto y = cell[0] / std::max (cell[1], 0.35f);
     cell[0] = cell[1] = 0.0f;
+
+    // How loud the grains come out depends on the interval and on the voice (they overlap more or
+    // less and share more or less of what they hold): the voice is held at the level of the input it
+    // is made from.
+    const auto source = input.at (W - latency - (std::int64_t) v.lag);
+    follow (v.sourceLevel, source * source, chunk.level);
+    follow (v.grainLevel, y * y, chunk.level);
+    if ((W & (kMatchInterval - 1)) == 0 && v.sourceLevel > 1.0e-9 && v.grainLevel > 1.0e-12)
+        follow (v.levelMatch, std::clamp (std::sqrt (v.sourceLevel / v.grainLevel), 0.1, 10.0), chunk.match);
+    y *= (float) v.levelMatch;
 
     const auto toward = v.breath < breathTarget ? 1.0 - chunk.breathRise : 1.0 - chunk.breathFall;
     v.breath += (breathTarget - v.breath) * (float) toward;
@@ -576,7 +645,9 @@ void NaturalHarmony::repair() noexcept
         const auto finiteState = std::isfinite (v.nextGrain) && std::isfinite (v.anchor) && std::isfinite (v.period) &&
                                  std::isfinite (v.current) && std::isfinite (v.target) && std::isfinite (v.gate) &&
                                  std::isfinite (v.breath) && std::isfinite (v.gainLeft) &&
-                                 std::isfinite (v.gainRight) && std::isfinite (v.grainGain);
+                                 std::isfinite (v.gainRight) && std::isfinite (v.grainGain) &&
+                                 std::isfinite (v.sourceLevel) && std::isfinite (v.grainLevel) &&
+                                 std::isfinite (v.levelMatch);
         if (!finiteState)
         {
             // Start the voice afresh at its next activation.
@@ -586,6 +657,8 @@ void NaturalHarmony::repair() noexcept
             v.gainLeft = v.gainRight = -1.0f;
             v.grainGain = 1.0f;
             v.nextGrain = v.anchor = v.period = 0.0;
+            v.sourceLevel = v.grainLevel = 0.0;
+            v.levelMatch = 1.0;
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/FloatRing.h"
+#include "dsp/PeriodMeter.h"
 #include "dsp/VoiceSettings.h"
 
 #include <array>
@@ -75,12 +76,15 @@ private:
         float randomLag = 0.0f;
         float randomGain = 1.0f;
         float grainGain = 1.0f;
+        double lag = 0.0;                           // of the last grain, samples
+        double sourceLevel = 0.0, grainLevel = 0.0; // mean squares of the input read and the grains
+        double levelMatch = 1.0;                    // gain that holds the grains at the input's level
     };
 
     // Values fixed for one chunk.
     struct ChunkSettings
     {
-        double gate, gain, breathRise, breathFall;
+        double gate, gain, breathRise, breathFall, level, match;
         double sep, expr, breath;
         double breathScale;
         std::array<double, numVoices> baseLag; // b·sr·a_k in samples
@@ -91,8 +95,10 @@ private:
     void targetVoice (int k, float shift, bool wanted, double sungNote) noexcept;
     bool activate (int k) noexcept;
     void layGrains (int k) noexcept;
-    void layGrain (Voice& v, double centre, double period, double ratio) noexcept;
+    void layGrain (Voice& v, double centre, double half, double ratio) noexcept;
     double pitchRatio (int k, const Voice& v, bool voiced, double f, float sungAtLookAhead) const noexcept;
+    double audioPeriod (double centre, double guess) noexcept;
+    double gridPeriod (std::int64_t cell, double guess) noexcept;
     double lagOf (int k, const Voice& v) const noexcept;
     double formantOf (int k, const Voice& v) const noexcept;
     void outputVoice (int k, float& left, float& right, float breathTarget) noexcept;
@@ -119,6 +125,17 @@ private:
     int unvoicedRun = 0, onsetCountdown = 0;
     std::uint32_t onsetCounter = 0;
     float balanceLeft = 0.0f, balanceRight = 0.0f;
+
+    // Periods measured from the input on a grid of input times, shared by the voices.
+    struct MeasuredPeriod
+    {
+        std::int64_t cell = -1;
+        double guess = 0.0;
+        double period = 0.0;
+    };
+    static constexpr int kPeriodGrid = 128;
+    PeriodMeter periodMeter;
+    std::array<MeasuredPeriod, 256> measuredPeriods{};
 
     ChunkSettings chunk{};
     std::array<Voice, numVoices> voiceState{};

@@ -44,7 +44,12 @@ void SpaceFX::prepare (double newSampleRate, int maxBlockSize)
         ring->resize (samples (0.5) + 8);
     for (auto* buffer : {&choirMono, &choirPitch, &choirLeft, &choirRight, &washBuffer})
         buffer->assign ((size_t) samples (0.5) + 8, 0.0f);
+    choirWindow.assign ((size_t) (2.0 * newSampleRate / 60.0) + 2, 0.0f); // phrase pitches are above 60 Hz
     delayShifter.prepare (newSampleRate);
+    // A throw's choir is ready 20 ms after it fired, at the most work a whole choir can take: about
+    // twenty operations per sample of the longest phrase.
+    choirReadyWithin = samples (0.02);
+    choirWorkPerSample = 20.0 * (double) std::min (samples (0.45), (int) choirMono.size()) / choirReadyWithin;
 
     for (size_t k = 0; k < reverbLines.size(); ++k)
         reverbLines[k].resize (samples (kReverbLineSeconds[k]) + 64);

@@ -58,6 +58,37 @@ public:
     // rings sung as a choir: mode 1 thirds, 2 octaves, 3 full choir, in key when keyRoot >= 0.
     void buildChoir (int length, int mode, int keyRoot, int keyScale) noexcept;
 
+    // A throw's choir in the making. It is built a little at a time over the samples after the throw
+    // fired (a grain or a stretch of samples at a time, within a budget per sample), so that no call
+    // carries the whole of it, and is then added to the delay lines where the throw would have gone at
+    // the moment it fired.
+    struct ChoirThrow
+    {
+        enum class Step
+        {
+            idle,
+            copy,   // the phrase and its pitch out of the throw rings
+            voices, // the pitched voices, a grain at a time
+            mix,    // the phrase itself in both sides, and the energies
+            scale,  // the choir as loud as the phrase
+            ready,  // built; a throw still to add to the delay lines
+            add     // into the delay lines
+        };
+        Step step = Step::idle;
+        int length = 0, mode = 3, keyRoot = -1, keyScale = 0;
+        int elapsed = 0;   // samples since the throw fired
+        int position = 0;  // within the phrase, in copy, mix, scale and add
+        int voice = 0;     // in voices
+        double mark = 0.0; // the voice's next grain mark
+        double period = 0.0, phraseEnergy = 0.0, choirEnergy = 0.0;
+        double budget = 0.0; // sample operations still to spend
+        float weight = 0.0f; // of the throw in the delay lines
+        bool ping = false, intoDelay = false;
+    };
+    ChoirThrow choirThrow;
+    double choirWorkPerSample = 0.0; // sample operations a sample brings to a choir in the making
+    int choirReadyWithin = 0;        // samples within which a choir is always ready
+
     // The delay in samples that delay time index dlyTime asks for at the chunk's tempo and metre.
     double delayTargetSamples (int dlyTime) const noexcept;
 
@@ -121,6 +152,7 @@ public:
     int voicedCount = 0, silentCount = 0;
     bool phraseArmed = false;
     std::vector<float> choirMono, choirPitch, choirLeft, choirRight;
+    std::vector<float> choirWindow; // the grain window of the choir in the making
     Shifter delayShifter;
     std::vector<float> washBuffer;
     int washCount = 0;
@@ -187,6 +219,12 @@ private:
     PhraseTimes phraseTimes() const noexcept;
     void followPhrase (const PhraseTimes& times, float mid, double readLength, float throwAmount) noexcept;
     void fireThrow (double readLength, float throwAmount) noexcept;
+    void startChoir (int length, int mode, int keyRoot, int keyScale) noexcept;
+    // Spends the budget on the choir in the making, one unit of work after another; true once it is
+    // built.
+    bool workOnChoir() noexcept;
+    void advanceChoirThrow() noexcept;
+    void addChoirToDelay() noexcept;
     void clearDelay() noexcept;
     void repairDelay() noexcept;
     void reverb (float* left, float* right, int n) noexcept;

@@ -34,6 +34,7 @@ void VocalFX::prepare (double newSampleRate)
     sampleRate = newSampleRate;
     initialTapWindow = std::max (256, (int) (0.045 * newSampleRate));
     inKeyCoeff = (float) onePole (0.01, newSampleRate);
+    driveDcCoeff = (float) (1.0 - std::exp (-2.0 * std::numbers::pi * 20.0 / newSampleRate));
 
     tapRingL.resize ((int) (0.5 * newSampleRate));
     tapRingR.resize ((int) (0.5 * newSampleRate));
@@ -46,6 +47,7 @@ void VocalFX::prepare (double newSampleRate)
 
     shifterLatency = shifterLatencyFor (newSampleRate);
     pitchLookahead = (int) (0.04 * newSampleRate);
+    periodMeter.prepare (newSampleRate / 70.0);
     const auto grainSize = grainRingSizeFor (newSampleRate);
     for (auto* buffer : {&grainInL, &grainInR, &grainPitch, &grainOutL, &grainOutR, &grainWinSum})
         buffer->resize (grainSize);
@@ -67,12 +69,14 @@ void VocalFX::reset() noexcept
     sweepLow.fill (0.0f);
 
     driveLevel = 0.0f;
+    ringLevel = metalLevel = sweepLevel = glitchLevel = tapeLevel = 0.0f;
     for (auto* resampler : {&driveUp[0], &driveUp[1], &driveDown[0], &driveDown[1]})
         resampler->fill (0.0f);
     drivePrev.fill (0.0);
     drivePrimed = false;
     crushCount = 0;
     crushHeld.fill (0.0f);
+    driveDc.fill (0.0f);
     driveInLevel = driveOutLevel = 0.0f;
     driveMatch = 1.0f;
 
@@ -123,7 +127,9 @@ bool VocalFX::isIdleNow() const noexcept
     const auto& p = *params;
     const auto anyOn = p.pitchOn || p.ringOn || p.distOn || p.combOn || p.filtOn || p.glitchOn || p.tapeOn;
     // With the fixed latency on, the tune stage must keep delaying the lead, so the chain never idles.
-    return !anyOn && dryWeight >= 1.0f && !p.fixedLat && latencyMix <= 0.0f && driveLevel <= 0.0f;
+    const auto fadedOut = driveLevel <= 0.0f && ringLevel <= 0.0f && metalLevel <= 0.0f && sweepLevel <= 0.0f &&
+                          glitchLevel <= 0.0f && tapeLevel <= 0.0f;
+    return !anyOn && dryWeight >= 1.0f && !p.fixedLat && latencyMix <= 0.0f && fadedOut;
 }
 
 void VocalFX::beginChunk (int n) noexcept
@@ -255,6 +261,7 @@ void VocalFX::repairState() noexcept
         repairIfNonFinite (tapPhase[tap], 0.0);
         repairIfNonFinite (drivePrev[tap], 0.0);
         repairIfNonFinite (crushHeld[tap], 0.0f);
+        repairIfNonFinite (driveDc[tap], 0.0f);
         repairIfNonFinite (sweepBand[tap], 0.0f);
         repairIfNonFinite (sweepLow[tap], 0.0f);
         driveUp[tap].repair();

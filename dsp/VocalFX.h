@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/FloatRing.h"
+#include "dsp/PeriodMeter.h"
 #include "dsp/VocalFxParams.h"
 #include "dsp/lead/Os4.h"
 
@@ -79,6 +80,10 @@ public:
     std::array<double, 2> tapPhase{0.0, 0.0};
     float tapPeriodPitch = 150.0f;
 
+    // On/off ramps (0..1) of ring, metal, sweep, glitch and tape, moved by fadeStep like the drive's:
+    // a stage switched on or off fades over 15 ms, and one switched off runs until its ramp is down.
+    float ringLevel = 0.0f, metalLevel = 0.0f, sweepLevel = 0.0f, glitchLevel = 0.0f, tapeLevel = 0.0f;
+
     // Ring modulator.
     double ringPhase = 0.0;
     float ringSmoothHz = 120.0f;
@@ -93,6 +98,8 @@ public:
     std::array<float, 2> crushHeld{};
     float driveInLevel = 0.0f, driveOutLevel = 0.0f;
     float driveMatch = 1.0f;
+    std::array<float, 2> driveDc{}; // DC blocker after the shapers, per channel
+    float driveDcCoeff = 0.0f;
 
     // Metal: root, third and fifth combs, left then right.
     std::array<FloatRing, 6> combRings;
@@ -204,6 +211,7 @@ private:
     void repairState() noexcept;
     void settleTuneWeights() noexcept;
 
+    PeriodMeter periodMeter;
     int initialTapWindow = 2160;
     bool startSettled = true; // the first chunk after a reset
     float inKeyCoeff = 1.0f;  // 10 ms follower of the two-tap shifter's in-key shift

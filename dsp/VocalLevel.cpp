@@ -45,6 +45,7 @@ void VocalLevel::prepare (double newSampleRate)
     const auto c = [newSampleRate] (double seconds) { return onePole (seconds, newSampleRate); };
     k.slowSquare = c (0.3);
     k.fastSquare = c (0.05);
+    k.restSquare = c (0.01);
     k.referenceEarly = c (0.4);
     k.referenceSettled = c (4.0);
     k.rideFall = c (0.04);
@@ -85,7 +86,7 @@ void VocalLevel::reset() noexcept
 void VocalLevel::clearRunning() noexcept
 {
     rampLevel = 0.0f;
-    slowSquare = fastSquare = 0.0;
+    slowSquare = fastSquare = restSquare = 0.0;
     ride = 0.0;
     compressorSquare = stage1 = stage2 = 0.0;
     fingerprint = fingerprintUsed = 0.0;
@@ -103,6 +104,7 @@ void VocalLevel::repair() noexcept
 {
     keepFinite (slowSquare, 0.0);
     keepFinite (fastSquare, 0.0);
+    keepFinite (restSquare, 0.0);
     keepFinite (reference, unset);
     keepFinite (ride, 0.0);
     keepFinite (compressorSquare, 0.0);
@@ -121,7 +123,7 @@ void VocalLevel::repair() noexcept
         section.repair();
 }
 
-double VocalLevel::compressorGain (double mid, bool referenceWasSet, double compress) noexcept
+double VocalLevel::compressorGain (double mid, bool referenceWasSet, double compress, bool resting) noexcept
 {
     if (compress <= 0.0 && isExactlyZero (stage1) && isExactlyZero (stage2))
         return 1.0;
@@ -130,6 +132,8 @@ double VocalLevel::compressorGain (double mid, bool referenceWasSet, double comp
     const auto ridden = mid * std::pow (10.0, ride / 20.0);
     follow (compressorSquare, ridden * ridden, k.compressorLevel);
     const auto level = decibels (compressorSquare);
+    if (resting)
+        return std::pow (10.0, -(stage1 + stage2) / 20.0);
     const auto offset = 6.0 - 10.0 * compress;
     followRiseFall (stage1, engaged * 0.75 * std::max (level - (reference + offset + 4.0), 0.0), k.stage1Rise,
                     k.stage1Fall);
@@ -226,13 +230,20 @@ void VocalLevel::process (float* left, float* right, int n, const LevelParams& p
         }
 
         const auto mid = 0.5 * (inL + inR);
-        follow (slowSquare, mid * mid, k.slowSquare);
+        const auto referenceBefore = reference;
+        const auto referenceWasSet = referenceBefore > unsetBelow;
+
+        // In a pause the leveller holds what it has learned of the phrase (the slow level, the ride and
+        // the compression), so that the next phrase starts where the last one ended; letting them
+        // drift with the fading voice would greet it with the gain at its most.
+        follow (restSquare, mid * mid, k.restSquare);
+        const auto resting = decibels (restSquare) <= std::max (referenceBefore - 20.0, -60.0);
+        if (!resting)
+            follow (slowSquare, mid * mid, k.slowSquare);
         follow (fastSquare, mid * mid, k.fastSquare);
         const auto slowDb = decibels (slowSquare);
         const auto fastDb = decibels (fastSquare);
 
-        const auto referenceBefore = reference;
-        const auto referenceWasSet = referenceBefore > unsetBelow;
         if (slowDb > -50.0 && (!referenceWasSet || slowDb > referenceBefore - 12.0))
         {
             if (referenceWasSet)
@@ -243,7 +254,7 @@ void VocalLevel::process (float* left, float* right, int n, const LevelParams& p
             referenceUpdates = std::min (referenceUpdates + 1, k.referenceEarlyUpdates);
         }
 
-        const auto quiet = slowDb <= std::max (referenceBefore - 20.0, -60.0);
+        const auto quiet = resting || slowDb <= std::max (referenceBefore - 20.0, -60.0);
 
         if (rideRange <= 0.0)
             follow (ride, 0.0, k.rideReturn);
@@ -253,7 +264,7 @@ void VocalLevel::process (float* left, float* right, int n, const LevelParams& p
             follow (ride, target, target < ride ? k.rideFall : k.rideRise);
         }
 
-        const auto gain = std::pow (10.0, ride / 20.0) * compressorGain (mid, referenceWasSet, compress);
+        const auto gain = std::pow (10.0, ride / 20.0) * compressorGain (mid, referenceWasSet, compress, resting);
         if (gainOut != nullptr)
             gainOut[i] = (float) ((gain - 1.0) * rampLevel + 1.0);
 

@@ -33,7 +33,7 @@ private:
 
     struct Coefficients
     {
-        double slowSquare, fastSquare, referenceEarly, referenceSettled;
+        double slowSquare, fastSquare, restSquare, referenceEarly, referenceSettled;
         double rideFall, rideRise, rideReturn, compressorLevel;
         double stage1Rise, stage1Fall, stage2Rise, stage2Fall, fingerprint;
         double followRise, followFall, reductionRise, reductionFall;
@@ -44,7 +44,7 @@ private:
 
     void clearRunning() noexcept; // everything but the reference level and its update count
     void repair() noexcept;
-    double compressorGain (double mid, bool referenceWasSet, double compress) noexcept;
+    double compressorGain (double mid, bool referenceWasSet, double compress, bool resting) noexcept;
     void liftPresence (double& left, double& right, double levelDb, double lift) noexcept;
     double deEssGain (double left, double right, double amount) noexcept;
     void updateMakeup (double mid, double outputMid) noexcept;
@@ -55,6 +55,7 @@ private:
 
     float rampLevel = 0.0f;
     double slowSquare = 0.0, fastSquare = 0.0;
+    double restSquare = 0.0; // 10 ms mean square: tells a pause within a few ms
     double reference = unset;
     int referenceUpdates = 0;
     double ride = 0.0;

@@ -154,6 +154,10 @@ public:
     std::unordered_map<juce::String, int> partIndex;
     std::atomic<bool> applyingPart { false };
     std::atomic<int> lastPart { 0 };
+    // Chunks are at most the prepared block size and never longer than maxChunk: the harmony renderer's
+    // rings and the leveller's gain buffer hold a whole chunk at every rate, so a host's longer blocks
+    // are processed in pieces.
+    static constexpr int maxChunk = 8192;
     int chunkSize = 0;
     std::atomic<double> preparedRate { 0.0 }; // 0 until prepareToPlay
     std::atomic<int> reportedLatency { 0 }; // the latency last reported to the host

@@ -61,7 +61,7 @@ void OstrelProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
     loadGridFromState();
 
     // Every chunk buffer holds a whole chunk, also when the host announces blocks of 0 samples.
-    chunkSize = juce::jmax (1, samplesPerBlock);
+    chunkSize = juce::jlimit (1, maxChunk, samplesPerBlock);
     const auto chunk = (size_t) chunkSize;
     for (auto* buffer : { &inputBuffer, &leadBuffer, &engineBuffer })
         resizeCleared (*buffer, chunkSize);

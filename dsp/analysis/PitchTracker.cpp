@@ -79,7 +79,8 @@ void PitchTracker::runBlock() noexcept
     block.lowRatio = (float) (energyLow / total);
     block.confidence = rawConf;
     block.silent = block.rms < kSilenceRms;
-    block.pitched = !block.silent && rawVoiced && rawF0 > 60.0f && rawF0 < 1000.0f && block.highRatio < 0.35f;
+    block.pitched =
+        !block.silent && rawVoiced && rawF0 > kLowestPitch && rawF0 < kHighestPitch && block.highRatio < 0.35f;
     energy = energyHigh = energyLow = 0.0;
 
     postProcess();
@@ -91,8 +92,10 @@ void PitchTracker::runYin() noexcept
     rawConf = 0.0f;
     rawVoiced = false;
 
-    const int tauMax = std::min ((int) (decimRate / 60.0), 400);
-    int tauMin = (int) (decimRate / 1000.0);
+    // The shortest lag reaches a little above the highest pitch taken, so that its dip is found and
+    // refined there rather than read at twice the period (an octave low).
+    const int tauMax = std::min ((int) (decimRate / kLowestPitch), 400);
+    int tauMin = (int) (decimRate / (kHighestPitch + 100.0));
     if (tauMin < 3)
         tauMin = 2;
     const int window = kRingSize - tauMax >= 386 ? 384 : kRingSize - tauMax - 2;

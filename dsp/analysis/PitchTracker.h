@@ -27,6 +27,8 @@ class PitchTracker
 public:
     static constexpr int kBlockSize = 256;
     static constexpr float kSilenceRms = 0.0015f;
+    // Pitches taken, in Hz (exclusive): a bass's low E to a soprano's F6.
+    static constexpr float kLowestPitch = 60.0f, kHighestPitch = 1500.0f;
 
     PitchTracker() { prepare (48000.0); }
     void prepare (double sampleRate);

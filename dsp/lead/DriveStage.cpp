@@ -39,6 +39,7 @@ void VocalFX::drive (float* left, float* right, int n) noexcept
             for (size_t c = 0; c < 2; ++c)
             {
                 drivePrev[c] = (double) x[c] * driveGain;
+                driveDc[c] = 0.0f;
                 channels[c][i] = x[c];
             }
             continue;
@@ -70,6 +71,7 @@ void VocalFX::drive (float* left, float* right, int n) noexcept
                     drivePrev[c] = (double) x[c] * driveGain;
                     driveUp[c].fill (x[c]);
                     driveDown[c].fill ((float) (lead::shapeValue (shape, drivePrev[c]) * makeup));
+                    driveDc[c] = 0.0f;
                 }
                 drivePrimed = true;
             }
@@ -84,6 +86,11 @@ void VocalFX::drive (float* left, float* right, int n) noexcept
                     drivePrev[c] = v;
                 }
                 shaped[c] = driveDown[c].downsample (fast);
+
+                // An asymmetric shape (the tube's) adds an offset that follows the voice's level: taken
+                // off below 20 Hz.
+                driveDc[c] += (shaped[c] - driveDc[c]) * driveDcCoeff;
+                shaped[c] -= driveDc[c];
             }
         }
 

@@ -17,7 +17,7 @@ constexpr float kEdge = 64.0f;
 void VocalFX::glitch (float* left, float* right, int n) noexcept
 {
     const auto& p = *params;
-    if (!p.glitchOn)
+    if (!p.glitchOn && glitchLevel <= 0.0f)
         return;
     // The rings hold audio from the last time the glitch ran: no fragment may come from it.
     if (resumesAfterGap (glitchLastRun))
@@ -31,7 +31,10 @@ void VocalFX::glitch (float* left, float* right, int n) noexcept
     auto beat = beatPos;
     for (int i = 0; i < n; ++i)
     {
+        glitchLevel = lead::stepToward (glitchLevel, p.glitchOn ? 1.0f : 0.0f, fadeStep);
         const auto l = lead::safeSample (left[i]), r = lead::safeSample (right[i]);
+        left[i] = l;
+        right[i] = r;
         glitchL.push (l);
         glitchR.push (r);
         glitchHistory = std::min (glitchHistory + 1, glitchL.size());
@@ -66,8 +69,8 @@ void VocalFX::glitch (float* left, float* right, int n) noexcept
         const auto edge = std::min ({(float) e / kEdge, (float) (m - 1 - e) / kEdge, 1.0f});
         g.mix = g.active ? std::min (g.mix + 1, kFullMix) : std::max (g.mix - 1, 0);
         const auto h = (float) g.mix / (float) kFullMix;
-        left[i] = l + (glitchL.at (readAt) * edge - l) * h;
-        right[i] = r + (glitchR.at (readAt) * edge - r) * h;
+        left[i] = lead::crossfade (l, l + (glitchL.at (readAt) * edge - l) * h, glitchLevel);
+        right[i] = lead::crossfade (r, r + (glitchR.at (readAt) * edge - r) * h, glitchLevel);
         if (g.mix == 0)
             g.length = 0;
         g.position = (e + 1) % m;

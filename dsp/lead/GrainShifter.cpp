@@ -29,8 +29,12 @@ void VocalFX::placeGrain (std::int64_t f) noexcept
     const auto analysisTime = synthMark - shifterLatency;
     const auto pitchAt =
         std::min (f, (std::int64_t) pitchLookahead + std::min (f, (std::int64_t) std::floor (analysisTime)));
-    const auto pitch = (double) grainPitch.at (pitchAt);
+    auto pitch = (double) grainPitch.at (pitchAt);
     const auto voiced = pitch >= 70.0 && pitch <= 1000.0;
+    if (voiced)
+        if (const auto measured = periodMeter.measure (grainInL, &grainInR, analysisTime, sr / pitch, f);
+            measured > 0.0)
+            pitch = sr / measured;
 
     auto period = sr / kUnvoicedHz;
     auto ratio = 1.0;
@@ -58,10 +62,24 @@ void VocalFX::placeGrain (std::int64_t f) noexcept
                 : shiftRatio;
         ratio = shift * std::exp2 (correction * tuneAmount / 12.0);
 
-        // Whole periods on from the last grain keep the grains in phase with each other.
-        const auto periods = std::round ((analysisTime - analysisMark) / period);
-        if (lastGrainVoiced && periods >= 0.0 && periods < 64.0)
-            centre = analysisMark + periods * period;
+        if (lastGrainVoiced)
+        {
+            // Whole periods on from the last grain, at the period the voice had between the two, keep
+            // the grains in phase with each other.
+            auto step = periodMeter.measure (grainInL, &grainInR, 0.5 * (analysisTime + analysisMark), period, f);
+            if (step <= 0.0)
+                step = period;
+            const auto periods = std::round ((analysisTime - analysisMark) / step);
+            if (periods >= 0.0 && periods < 64.0)
+                centre = analysisMark + periods * step;
+        }
+        else
+        {
+            // A voiced stretch starts with a grain centred on a pulse of the voice; its output time moves
+            // with it, so that the following grains find the next pulses a whole period on.
+            centre = periodMeter.pulseNear (grainInL, &grainInR, analysisTime, period, f);
+            synthMark += centre - analysisTime;
+        }
     }
 
     const auto formant = std::clamp (formantRatio, 0.7071, 1.4142);

@@ -40,6 +40,12 @@ inline float stepToward (float value, float target, float step) noexcept
     return value < target ? std::min (value + step, target) : std::max (value - step, target);
 }
 
+// The stage's input faded toward its output by level (0 the input, 1 the output).
+inline float crossfade (float input, float output, float level) noexcept
+{
+    return input + level * (output - input);
+}
+
 // Equal-power crossfade from the undelayed to the delayed signal as mix goes from 0 to 1.
 inline float latencyBlend (float undelayed, float delayed, float mix) noexcept
 {

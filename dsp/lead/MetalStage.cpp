@@ -8,7 +8,8 @@ namespace ostrel
 {
 void VocalFX::metal (float* left, float* right, int n) noexcept
 {
-    if (!params->combOn)
+    const auto on = params->combOn;
+    if (!on && metalLevel <= 0.0f)
         return;
 
     // A comb that was not running holds old resonance: it starts again from silence.
@@ -23,6 +24,9 @@ void VocalFX::metal (float* left, float* right, int n) noexcept
     const auto wetGain = 1.0f - 0.6f * combFeedback;
     float* channels[]{left, right};
     for (int i = 0; i < n; ++i)
+    {
+        // The combs hear the voice faded in with the ramp too, so their first echo comes in smoothly.
+        metalLevel = lead::stepToward (metalLevel, on ? 1.0f : 0.0f, fadeStep);
         for (size_t ch = 0; ch < 2; ++ch)
         {
             const auto x = lead::safeSample (channels[ch][i]);
@@ -34,11 +38,13 @@ void VocalFX::metal (float* left, float* right, int n) noexcept
                 auto& ring = combRings[ch * 3 + c];
                 auto& damp = combDamp[ch * 3 + c];
                 damp += (ring.interpolate ((double) ring.writeIndex - combDelay[c]) - damp) * 0.45f;
-                const auto v = combFeedback * damp + x;
+                const auto v = combFeedback * damp + x * metalLevel;
                 ring.push (std::tanh (v));
                 wet += combWeight[c] * v;
             }
-            channels[ch][i] = lead::finiteOrZero (x + (wet * wetGain - x) * combMixGain);
+            channels[ch][i] =
+                lead::finiteOrZero (lead::crossfade (x, x + (wet * wetGain - x) * combMixGain, metalLevel));
         }
+    }
 }
 } // namespace ostrel

@@ -9,7 +9,8 @@ namespace ostrel
 {
 void VocalFX::ring (float* left, float* right, int n) noexcept
 {
-    if (!params->ringOn)
+    const auto on = params->ringOn;
+    if (!on && ringLevel <= 0.0f)
         return;
 
     constexpr auto twoPi = 2.0 * std::numbers::pi;
@@ -21,9 +22,10 @@ void VocalFX::ring (float* left, float* right, int n) noexcept
             ringPhase -= twoPi;
         const auto m = (float) std::sin (ringPhase);
 
+        ringLevel = lead::stepToward (ringLevel, on ? 1.0f : 0.0f, fadeStep);
         const auto l = lead::safeSample (left[i]), r = lead::safeSample (right[i]);
-        left[i] = l + (l * m - l) * ringMixGain;
-        right[i] = r + (r * m - r) * ringMixGain;
+        left[i] = lead::crossfade (l, l + (l * m - l) * ringMixGain, ringLevel);
+        right[i] = lead::crossfade (r, r + (r * m - r) * ringMixGain, ringLevel);
     }
 }
 } // namespace ostrel

@@ -11,7 +11,7 @@ namespace ostrel
 void VocalFX::sweep (float* left, float* right, int n) noexcept
 {
     const auto& p = *params;
-    if (!p.filtOn)
+    if (!p.filtOn && sweepLevel <= 0.0f)
         return;
     if (resumesAfterGap (sweepLastRun))
     {
@@ -34,6 +34,7 @@ void VocalFX::sweep (float* left, float* right, int n) noexcept
         const auto g = std::tan (std::numbers::pi * cutoff / sampleRate);
         const auto a1 = 1.0 / (1.0 + g * (g + k));
         const auto a2 = g * a1, a3 = g * a2;
+        sweepLevel = lead::stepToward (sweepLevel, p.filtOn ? 1.0f : 0.0f, fadeStep);
 
         for (size_t c = 0; c < 2; ++c)
         {
@@ -47,7 +48,7 @@ void VocalFX::sweep (float* left, float* right, int n) noexcept
             low = (float) (2.0 * v2 - low);
 
             const auto y = type == 0 ? v2 : type == 1 ? v1 * k : x - k * v1 - v2;
-            channels[c][i] = lead::finiteOrZero ((float) y * outGain);
+            channels[c][i] = lead::finiteOrZero (lead::crossfade ((float) x, (float) y * outGain, sweepLevel));
         }
         beat += beatsPerSample;
     }

@@ -11,7 +11,7 @@ namespace ostrel
 void VocalFX::tape (float* left, float* right, int n) noexcept
 {
     const auto& p = *params;
-    if (!p.tapeOn)
+    if (!p.tapeOn && tapeLevel <= 0.0f)
         return;
     if (resumesAfterGap (tapeLastRun))
         tapeState = {};
@@ -24,7 +24,9 @@ void VocalFX::tape (float* left, float* right, int n) noexcept
     auto beat = beatPos;
     for (int i = 0; i < n; ++i)
     {
-        auto l = lead::safeSample (left[i]), r = lead::safeSample (right[i]);
+        tapeLevel = lead::stepToward (tapeLevel, p.tapeOn ? 1.0f : 0.0f, fadeStep);
+        const auto dryL = lead::safeSample (left[i]), dryR = lead::safeSample (right[i]);
+        auto l = dryL, r = dryR;
         tapeL.push (l);
         tapeR.push (r);
 
@@ -59,8 +61,8 @@ void VocalFX::tape (float* left, float* right, int n) noexcept
             l *= t.returnGain;
             r *= t.returnGain;
         }
-        left[i] = l;
-        right[i] = r;
+        left[i] = lead::crossfade (dryL, l, tapeLevel);
+        right[i] = lead::crossfade (dryR, r, tapeLevel);
         beat += beatsPerSample;
     }
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <span>
 
@@ -31,36 +32,48 @@ float phrasePitch (const float* pitch, int n) noexcept
     return *middle;
 }
 
-void addPitchedVoice (const float* phrase, int n, double period, double ratio, int delay, float gainLeft,
-                      float gainRight, float* left, float* right) noexcept
+int fillGrainWindow (double period, float* window, int capacity) noexcept
 {
-    if (n < 1 || !(period >= 1.0) || !(ratio > 0.0))
-        return;
+    const auto half = std::max (1, (int) period);
+    if (2 * half - 1 > capacity)
+        return 0;
+    for (int k = 1 - half; k < half; ++k)
+        window[k + half - 1] = (float) (0.5 + 0.5 * std::cos (std::numbers::pi * k / half));
+    return half;
+}
 
+void addPitchedVoice (const float* phrase, int n, double period, double ratio, int delay, float gainLeft,
+                      float gainRight, float* left, float* right, float* window, int capacity) noexcept
+{
+    if (n < 1 || !(period >= 1.0) || !(ratio > 0.0) || fillGrainWindow (period, window, capacity) == 0)
+        return;
+    for (double mark = 0.0; mark < (double) (n + std::max (1, (int) period)); mark += period / ratio)
+        addPitchedGrain (phrase, n, period, ratio, delay, gainLeft, gainRight, left, right, mark, window);
+}
+
+int addPitchedGrain (const float* phrase, int n, double period, double ratio, int delay, float gainLeft,
+                     float gainRight, float* left, float* right, double mark, const float* window) noexcept
+{
     // Hann grains of two periods, laid every period / ratio samples, overlap to ratio on average.
     const auto half = std::max (1, (int) period);
-    const auto spacing = period / ratio;
-    const auto norm = 0.5 / ratio;
-    const auto stepCos = std::cos (std::numbers::pi / half), stepSin = std::sin (std::numbers::pi / half);
-    for (double mark = 0.0; mark < (double) (n + half); mark += spacing)
+    const auto norm = (float) (0.5 / ratio);
+    const auto centre = (int) std::lround (std::round (mark / period) * period);
+    const auto place = (int) std::lround (mark) + delay;
+    // The part of the grain that both reads and lands inside the phrase.
+    const auto first = std::max ({1 - half, -centre, -place});
+    const auto last = std::min ({half - 1, n - 1 - centre, n - 1 - place});
+    const auto toLeft = gainLeft * norm, toRight = gainRight * norm;
+    const auto* source = phrase + centre;
+    const auto* weight = window + half - 1;
+    auto* intoLeft = left + place;
+    auto* intoRight = right + place;
+    for (int k = first; k <= last; ++k)
     {
-        const auto centre = (int) std::lround (std::round (mark / period) * period);
-        const auto place = (int) std::lround (mark) + delay;
-        // The part of the grain that both reads and lands inside the phrase.
-        const auto first = std::max ({1 - half, -centre, -place});
-        const auto last = std::min ({half - 1, n - 1 - centre, n - 1 - place});
-        // The window 0.5 + 0.5 cos (pi k / half), its cosine turned on one step per sample.
-        auto c = std::cos (std::numbers::pi * first / half), s = std::sin (std::numbers::pi * first / half);
-        for (int k = first; k <= last; ++k)
-        {
-            const auto x = (float) (norm * (1.0 + c)) * phrase[centre + k];
-            left[place + k] += gainLeft * x;
-            right[place + k] += gainRight * x;
-            const auto next = c * stepCos - s * stepSin;
-            s = s * stepCos + c * stepSin;
-            c = next;
-        }
+        const auto x = weight[k] * source[k];
+        intoLeft[k] += toLeft * x;
+        intoRight[k] += toRight * x;
     }
+    return std::max (1, last - first + 1);
 }
 } // namespace space
 
@@ -87,64 +100,123 @@ std::span<const ChoirVoice> choirVoices (int mode) noexcept
 
 void SpaceFX::buildChoir (int length, int mode, int keyRoot, int keyScale) noexcept
 {
-    const auto n = std::min (length, (int) choirMono.size());
-    if (n < 1)
-        return;
+    startChoir (length, mode, keyRoot, keyScale);
+    choirThrow.budget = std::numeric_limits<double>::infinity();
+    workOnChoir();
+    choirThrow.step = ChoirThrow::Step::idle;
+}
 
-    // The phrase, oldest sample first.
-    const auto newest = (std::int64_t) throwLeft.writeIndex - 1;
-    for (int k = 0; k < n; ++k)
-    {
-        const auto cell = newest - (n - 1 - k);
-        choirMono[(size_t) k] = 0.5f * throwLeft.at (cell) + 0.5f * throwRight.at (cell);
-    }
-    if (n < 16)
-    {
-        std::copy_n (choirMono.begin(), n, choirLeft.begin());
-        std::copy_n (choirMono.begin(), n, choirRight.begin());
-        return;
-    }
+void SpaceFX::startChoir (int length, int mode, int keyRoot, int keyScale) noexcept
+{
+    auto& job = choirThrow;
+    job = {};
+    job.length = std::min (length, (int) choirMono.size());
+    job.mode = mode;
+    job.keyRoot = keyRoot;
+    job.keyScale = keyScale;
+    job.step = job.length < 1 ? ChoirThrow::Step::idle : ChoirThrow::Step::copy;
+}
 
-    for (int k = 0; k < n; ++k)
-    {
-        const auto hz = throwPitch.at (newest - (n - 1 - k));
-        choirPitch[(size_t) k] = hz > 60.0f && hz < 2000.0f ? hz : 0.0f;
-    }
-    std::fill_n (choirLeft.begin(), n, 0.0f);
-    std::fill_n (choirRight.begin(), n, 0.0f);
+bool SpaceFX::workOnChoir() noexcept
+{
+    using Step = ChoirThrow::Step;
+    constexpr int stretch = 256; // samples of the phrase per unit of plain work
+    auto& job = choirThrow;
+    const auto n = job.length;
+    const auto voices = choirVoices (job.mode);
 
-    const auto pitch = space::phrasePitch (choirPitch.data(), n);
-    const auto period = sampleRate / (pitch > 0.0f ? (double) pitch : 150.0);
-    for (const auto& voice : choirVoices (mode))
+    while (job.budget > 0.0 && job.step != Step::idle && job.step != Step::ready && job.step != Step::add)
     {
-        auto semitones = voice.semitones;
-        if (keyRoot >= 0 && pitch > 0.0f)
-            semitones = inKeyShift ((float) noteOf (pitch), semitones, keyRoot, keyScale);
-        const auto toLeft = std::sqrt ((1.0f - voice.pan) / 2.0f), toRight = std::sqrt ((1.0f + voice.pan) / 2.0f);
-        space::addPitchedVoice (choirMono.data(), n, period, std::exp2 (semitones / 12.0), (int) (voice.ms * 0.001 * sampleRate),
-                                voice.gain * toLeft, voice.gain * toRight, choirLeft.data(), choirRight.data());
-    }
-
-    // The phrase itself in both, then the whole choir as loud, per side, as the phrase.
-    double phraseEnergy = 0.0, choirEnergy = 0.0;
-    for (int k = 0; k < n; ++k)
-    {
-        const auto x = choirMono[(size_t) k];
-        auto& l = choirLeft[(size_t) k];
-        auto& r = choirRight[(size_t) k];
-        l += 0.62f * x;
-        r += 0.62f * x;
-        phraseEnergy += (double) x * x;
-        choirEnergy += 0.5 * ((double) l * l + (double) r * r);
-    }
-    if (choirEnergy > 1.0e-12)
-    {
-        const auto match = (float) std::sqrt (phraseEnergy / choirEnergy);
-        for (int k = 0; k < n; ++k)
+        const auto from = job.position, to = std::min (n, from + stretch);
+        switch (job.step)
         {
-            choirLeft[(size_t) k] *= match;
-            choirRight[(size_t) k] *= match;
+        case Step::copy:
+        {
+            // The phrase, oldest sample first, as it was when the throw fired.
+            const auto newest = (std::int64_t) throwLeft.writeIndex - 1 - job.elapsed;
+            for (int k = from; k < to; ++k)
+            {
+                const auto cell = newest - (n - 1 - k);
+                choirMono[(size_t) k] = 0.5f * throwLeft.at (cell) + 0.5f * throwRight.at (cell);
+                const auto hz = throwPitch.at (cell);
+                choirPitch[(size_t) k] = hz > 60.0f && hz < 2000.0f ? hz : 0.0f;
+                choirLeft[(size_t) k] = choirRight[(size_t) k] = n < 16 ? choirMono[(size_t) k] : 0.0f;
+            }
+            job.budget -= 3.0 * (to - from);
+            job.position = to;
+            if (to < n)
+                break;
+            job.position = 0;
+            if (n < 16)
+            {
+                job.step = Step::ready;
+                break;
+            }
+            const auto pitch = space::phrasePitch (choirPitch.data(), n);
+            job.period = sampleRate / (pitch > 0.0f ? (double) pitch : 150.0);
+            job.step = space::fillGrainWindow (job.period, choirWindow.data(), (int) choirWindow.size()) > 0
+                           ? Step::voices
+                           : Step::mix;
+            break;
+        }
+        case Step::voices:
+        {
+            const auto& voice = voices[(size_t) job.voice];
+            const auto pitch = sampleRate / job.period;
+            auto semitones = voice.semitones;
+            if (job.keyRoot >= 0 && pitch > 0.0)
+                semitones = inKeyShift ((float) noteOf (pitch), semitones, job.keyRoot, job.keyScale);
+            const auto ratio = std::exp2 (semitones / 12.0);
+            const auto toLeft = std::sqrt ((1.0f - voice.pan) / 2.0f), toRight = std::sqrt ((1.0f + voice.pan) / 2.0f);
+            job.budget -= space::addPitchedGrain (
+                choirMono.data(), n, job.period, ratio, (int) (voice.ms * 0.001 * sampleRate), voice.gain * toLeft,
+                voice.gain * toRight, choirLeft.data(), choirRight.data(), job.mark, choirWindow.data());
+            job.mark += job.period / ratio;
+            if (job.mark < (double) (n + std::max (1, (int) job.period)))
+                break;
+            job.mark = 0.0;
+            if (++job.voice == (int) voices.size())
+                job.step = Step::mix;
+            break;
+        }
+        case Step::mix:
+            // The phrase itself in both, and the energies that set the choir's level.
+            for (int k = from; k < to; ++k)
+            {
+                const auto x = choirMono[(size_t) k];
+                auto& l = choirLeft[(size_t) k];
+                auto& r = choirRight[(size_t) k];
+                l += 0.62f * x;
+                r += 0.62f * x;
+                job.phraseEnergy += (double) x * x;
+                job.choirEnergy += 0.5 * ((double) l * l + (double) r * r);
+            }
+            job.budget -= 2.0 * (to - from);
+            job.position = to == n ? 0 : to;
+            if (to == n)
+                job.step = job.choirEnergy > 1.0e-12 ? Step::scale : Step::ready;
+            break;
+        case Step::scale:
+        {
+            // The whole choir as loud, per side, as the phrase.
+            const auto match = (float) std::sqrt (job.phraseEnergy / job.choirEnergy);
+            for (int k = from; k < to; ++k)
+            {
+                choirLeft[(size_t) k] *= match;
+                choirRight[(size_t) k] *= match;
+            }
+            job.budget -= (to - from);
+            job.position = to == n ? 0 : to;
+            if (to == n)
+                job.step = Step::ready;
+            break;
+        }
+        case Step::idle:
+        case Step::ready:
+        case Step::add:
+            break;
         }
     }
+    return job.step == Step::ready;
 }
 } // namespace ostrel

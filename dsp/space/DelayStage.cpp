@@ -26,6 +26,7 @@ void SpaceFX::clearDelay() noexcept
     for (auto* buffer : {&choirMono, &choirPitch, &choirLeft, &choirRight, &washBuffer})
         std::fill (buffer->begin(), buffer->end(), 0.0f);
     delayShifter.reset();
+    choirThrow = {};
     washCount = 0;
     washReady = false;
     delayPeak = 0.0f;
@@ -76,6 +77,7 @@ void SpaceFX::delay (float* left, float* right, int n) noexcept
     if (!delayRun)
     {
         std::fill (washBuffer.begin(), washBuffer.begin() + washCount, 0.0f);
+        choirThrow = {};
         return;
     }
 
@@ -143,6 +145,7 @@ void SpaceFX::delay (float* left, float* right, int n) noexcept
         throwLeft.push (sendLeft);
         throwRight.push (sendRight);
         throwPitch.push (p.heldPitchHz);
+        advanceChoirThrow();
         if (throwAmount > 0.0f)
             followPhrase (phrase, mid, readLength, throwAmount);
 

@@ -4,7 +4,9 @@
 #include "dsp/SpaceFX.h"
 #include "dsp/space/StageMath.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ostrel
 {
@@ -49,26 +51,32 @@ void SpaceFX::followPhrase (const PhraseTimes& times, float mid, double readLeng
 void SpaceFX::fireThrow (double readLength, float throwAmount) noexcept
 {
     const auto& p = *params;
-    const auto length = std::min ({(int) readLength - 2, (int) (0.45 * sampleRate), (int) choirLeft.size()});
+    const bool choir = p.dlyChoir >= 1;
+    // A choir takes a little while to build: its throw reaches back only as far as the repeats it can
+    // still meet once ready.
+    const auto reach = (int) readLength - 2 - (choir ? choirReadyWithin : 0);
+    const auto length = std::min ({reach, (int) (0.45 * sampleRate), (int) choirLeft.size()});
     if (length < 1)
         return;
 
-    const bool choir = p.dlyChoir >= 1;
-    if (choir)
-        buildChoir (length, std::min (p.dlyChoir, 3), p.keyRoot, p.keyScale);
-
-    // Source sample j back from the newest (j = 0); the choir buffers hold the oldest first.
-    const auto source = [&] (const std::vector<float>& voices, const FloatRing& sends, int j)
-    {
-        return choir ? voices[(size_t) (length - 1 - j)] : sends.at (sends.writeIndex - 1 - j);
-    };
-    const auto rampLength = std::max (1, (int) (0.04 * sampleRate));
     const auto weight = delayFade * 1.1f * throwAmount;
+    if (choir)
+    {
+        startChoir (length, std::min (p.dlyChoir, 3), p.keyRoot, p.keyScale);
+        choirThrow.weight = weight;
+        choirThrow.ping = p.dlyPing;
+        choirThrow.intoDelay = true;
+        return;
+    }
+
+    // The end of the phrase itself, source sample j back from the newest (j = 0).
+    const auto rampLength = std::max (1, (int) (0.04 * sampleRate));
     for (int j = 0; j < length; ++j)
     {
         const auto fromOldest = length - j;
         const auto w = weight * (fromOldest <= rampLength ? (float) fromOldest / (float) rampLength : 1.0f);
-        const auto sourceLeft = source (choirLeft, throwLeft, j), sourceRight = source (choirRight, throwRight, j);
+        const auto sourceLeft = throwLeft.at (throwLeft.writeIndex - 1 - j);
+        const auto sourceRight = throwRight.at (throwRight.writeIndex - 1 - j);
         const auto cell = (std::int64_t) delayLeft.writeIndex - 1 - j;
         if (p.dlyPing)
             delayLeft.at (cell) += w * (0.5f * sourceLeft + 0.5f * sourceRight);
@@ -78,5 +86,61 @@ void SpaceFX::fireThrow (double readLength, float throwAmount) noexcept
             delayRight.at (cell) += w * sourceRight;
         }
     }
+}
+
+// Once per sample of the delay: a sample's worth of work on the choir in the making, and once it is
+// built its throw into the delay lines. At the sample by which it must be ready it is finished at
+// once, whatever that costs.
+void SpaceFX::advanceChoirThrow() noexcept
+{
+    using Step = ChoirThrow::Step;
+    auto& job = choirThrow;
+    if (job.step == Step::idle)
+        return;
+    ++job.elapsed;
+    job.budget =
+        job.elapsed + 1 >= choirReadyWithin ? std::numeric_limits<double>::infinity() : job.budget + choirWorkPerSample;
+    if (job.step != Step::add && !workOnChoir())
+        return;
+    if (job.step == Step::ready)
+    {
+        job.step = job.intoDelay ? Step::add : Step::idle;
+        job.position = 0;
+    }
+    if (job.step == Step::add)
+        addChoirToDelay();
+}
+
+void SpaceFX::addChoirToDelay() noexcept
+{
+    constexpr int stretch = 256;
+    auto& job = choirThrow;
+    const auto length = job.length;
+    const auto rampLength = std::max (1, (int) (0.04 * sampleRate));
+    // Oldest first: those sound soonest. Sample k of the choir goes where the throw would have put it
+    // when it fired, job.elapsed samples ago.
+    while (job.budget > 0.0 && job.position < length)
+    {
+        const auto to = std::min (length, job.position + stretch);
+        for (int k = job.position; k < to; ++k)
+        {
+            const auto j = length - 1 - k;
+            const auto fromOldest = k + 1;
+            const auto w = job.weight * (fromOldest <= rampLength ? (float) fromOldest / (float) rampLength : 1.0f);
+            const auto sourceLeft = choirLeft[(size_t) k], sourceRight = choirRight[(size_t) k];
+            const auto cell = (std::int64_t) delayLeft.writeIndex - 1 - j - job.elapsed;
+            if (job.ping)
+                delayLeft.at (cell) += w * (0.5f * sourceLeft + 0.5f * sourceRight);
+            else
+            {
+                delayLeft.at (cell) += w * sourceLeft;
+                delayRight.at (cell) += w * sourceRight;
+            }
+        }
+        job.budget -= 2.0 * (to - job.position);
+        job.position = to;
+    }
+    if (job.position >= length)
+        job.step = ChoirThrow::Step::idle;
 }
 } // namespace ostrel

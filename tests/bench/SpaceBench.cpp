@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
+#include <ctime>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -85,4 +87,53 @@ BENCHMARK_CAPTURE (spaceChain, reverbShimmerGateDuck,
     ->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (spaceChain, everythingOn, everything, {0, 1, 2, 3, 4, 5})->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (spaceChain, idle, [] (auto&) {}, {0, 1, 2, 3, 4, 5})->Unit (benchmark::kMillisecond);
+
+// Processor time this thread has used, in microseconds (time the thread waited does not count).
+double threadMicroseconds()
+{
+    timespec now{};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double) now.tv_sec * 1.0e6 + (double) now.tv_nsec * 1.0e-3;
+}
+
+// The costliest single call of a delay throwing full-choir phrase ends, in 64-sample calls (one
+// iteration is one second of audio). The choir of a throw is built over the samples after it fires,
+// so that no call carries all of it: the worst call stays under a quarter of a 64-sample block at
+// 48 kHz (333 us).
+void delayThrowWorstCall (benchmark::State& state)
+{
+    constexpr int call = 64;
+    juce::ScopedNoDenormals noDenormals;
+    auto space = std::make_unique<ostrel::SpaceFX>();
+    space->prepare (kRate, call);
+    ostrel::FxParams params;
+    params.dlyOn = true, params.dlyThrow = 100.0f, params.dlyChoir = 3;
+    params.keyRoot = 0, params.keyScale = 1, params.heldPitchHz = 220.0f;
+
+    // Phrases of 0.6 s with 0.4 s gaps: each throw takes the longest phrase end there is (0.45 s).
+    const auto length = (int) kRate;
+    const auto tone = ostrel::test::harmonicTone (220.0, length, kRate, 0.2f);
+    std::vector<float> voice ((size_t) length);
+    for (int i = 0; i < length; ++i)
+        voice[(size_t) i] = i < (int) (0.6 * kRate) ? tone[(size_t) i] : 0.0f;
+
+    std::vector<float> left ((size_t) call), right ((size_t) call);
+    double beat = 0.0, worst = 0.0;
+    for (auto _ : state)
+        for (int done = 0; done + call <= length; done += call)
+        {
+            std::copy_n (voice.begin() + done, call, left.begin());
+            std::copy_n (voice.begin() + done, call, right.begin());
+            const auto start = threadMicroseconds();
+            space->beginChunk (params, 120.0, beat, 4, true);
+            space->stage (4, left.data(), right.data(), call);
+            space->trackTails (call);
+            worst = std::max (worst, threadMicroseconds() - start);
+            beat += call * 2.0 / kRate;
+            benchmark::DoNotOptimize (left.data());
+        }
+    state.counters["worstCallUs"] = worst;
+    state.counters["budgetUs"] = 0.25 * call / kRate * 1.0e6;
+}
+BENCHMARK (delayThrowWorstCall)->Unit (benchmark::kMillisecond);
 } // namespace

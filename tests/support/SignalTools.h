@@ -37,14 +37,28 @@ inline std::vector<float> harmonicToneAlong (const std::vector<float>& hz, doubl
     return tone;
 }
 
-// A sung-like pitch curve: f0 with a 5 Hz vibrato of 0.3 semitones either way.
-inline std::vector<float> vibratoPitch (double f0, int samples, double sampleRate)
+// A sung-like pitch curve: f0 with a vibrato of `cents` either way at `vibratoHz`, and optionally a glide
+// of `glideSemitones` per second under it.
+inline std::vector<float> vibratoPitch (double f0, int samples, double sampleRate, double vibratoHz = 5.0,
+                                        double cents = 30.0, double glideSemitones = 0.0)
 {
     std::vector<float> hz ((size_t) samples);
     for (int i = 0; i < samples; ++i)
-        hz[(size_t) i] =
-            (float) (f0 * std::exp2 (0.3 / 12.0 * std::sin (2.0 * std::numbers::pi * 5.0 * i / sampleRate)));
+    {
+        const auto t = i / sampleRate;
+        const auto semitones = cents / 100.0 * std::sin (2.0 * std::numbers::pi * vibratoHz * t) + glideSemitones * t;
+        hz[(size_t) i] = (float) (f0 * std::exp2 (semitones / 12.0));
+    }
     return hz;
+}
+
+// The largest change between neighbouring samples of y from index first to before last.
+inline float largestStep (const std::vector<float>& y, int first, int last)
+{
+    float largest = 0.0f;
+    for (int i = std::max (1, first); i < std::min (last, (int) y.size()); ++i)
+        largest = std::max (largest, std::abs (y[(size_t) i] - y[(size_t) i - 1]));
+    return largest;
 }
 
 inline double rms (const float* x, int n)
@@ -127,5 +141,59 @@ inline double peakFrequency (const float* x, int n, double sampleRate, double lo
 inline double centsBetween (double f, double reference)
 {
     return 1200.0 * std::log2 (f / reference);
+}
+
+// The period of x around sample `centre`: the lag within 8 % of `expected` samples at which a window of
+// `window` samples best repeats (squared difference, refined between lags by a parabola); 0 when it is not
+// clearly periodic there.
+inline double periodAt (const float* x, int n, int centre, double expected, int window)
+{
+    const auto shortest = (int) std::floor (expected / 1.08), longest = (int) std::ceil (expected * 1.08);
+    const auto start = std::clamp (centre - (window + longest) / 2, 0, std::max (0, n - window - longest - 2));
+    if (start + window + longest + 1 >= n)
+        return 0.0;
+    std::vector<double> difference ((size_t) (longest + 2), 0.0);
+    double energy = 0.0;
+    for (int j = 0; j < window; ++j)
+        energy += (double) x[start + j] * x[start + j];
+    for (int lag = shortest - 1; lag <= longest + 1; ++lag)
+        for (int j = 0; j < window; ++j)
+        {
+            const auto d = (double) x[start + j] - x[start + j + lag];
+            difference[(size_t) lag] += d * d;
+        }
+    int best = shortest;
+    for (int lag = shortest; lag <= longest; ++lag)
+        if (difference[(size_t) lag] < difference[(size_t) best])
+            best = lag;
+    if (energy <= 0.0 || difference[(size_t) best] > 0.2 * energy)
+        return 0.0;
+    const auto a = difference[(size_t) best - 1], b = difference[(size_t) best], c = difference[(size_t) best + 1];
+    const auto curve = a - 2.0 * b + c;
+    return best + (curve > 0.0 ? std::clamp (0.5 * (a - c) / curve, -0.5, 0.5) : 0.0);
+}
+
+// RMS of the pitch's deviation in cents from the reference (Hz per sample; 0 where it is not measured)
+// over samples first..last, every 5 ms, each time over three periods or 25 ms, whichever is longer (about
+// the time over which a listener hears a pitch); an unperiodic moment counts as 100 cents off.
+inline double centsRmsAgainst (const std::vector<float>& x, double sampleRate, const std::vector<float>& referenceHz,
+                               int first, int last)
+{
+    const auto hop = (int) (0.005 * sampleRate);
+    double sum = 0.0;
+    int count = 0;
+    for (int centre = first; centre <= last; centre += hop)
+    {
+        const auto reference = (double) referenceHz[(size_t) centre];
+        if (reference <= 0.0)
+            continue;
+        const auto expected = sampleRate / reference;
+        const auto window = (int) std::lround (std::max (3.0 * expected, 0.025 * sampleRate));
+        const auto period = periodAt (x.data(), (int) x.size(), centre, expected, window);
+        const auto cents = period > 0.0 ? centsBetween (sampleRate / period, reference) : 100.0;
+        sum += cents * cents;
+        ++count;
+    }
+    return std::sqrt (sum / std::max (1, count));
 }
 } // namespace ostrel::test

@@ -60,6 +60,23 @@ inline std::vector<float> vowel (double rate, double hz, double seconds, float a
     return harmonicTone (rate, hz, seconds, amplitude, std::min (4000.0, 0.45 * rate));
 }
 
+// A sung vowel with two formants: the harmonics of hz up to 5 kHz shaped by two peaks, at f1 and f2 and
+// about a third of an octave wide, over a low floor.
+inline std::vector<float> formantVowel (double rate, double hz, double seconds, double f1, double f2)
+{
+    std::vector<double> gains;
+    for (int k = 1; k * hz < 5000.0; ++k)
+    {
+        const auto peak = [f = k * hz] (double centre)
+        {
+            const auto d = std::log2 (f / centre) / 0.15;
+            return std::exp (-d * d);
+        };
+        gains.push_back (0.02 + 0.25 * (peak (f1) + peak (f2)));
+    }
+    return periodicTone (rate, hz, seconds, gains);
+}
+
 // Band-limited sawtooth (harmonic k at amplitude / k, up to 6 kHz).
 inline std::vector<float> saw (double rate, double hz, double seconds, float amplitude)
 {

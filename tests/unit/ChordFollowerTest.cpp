@@ -131,6 +131,54 @@ TEST (ChordFollower, SwitchNeedsEightPercentTwiceOrThirtyFivePercentOnce)
     EXPECT_GT (fast.ratioAtSwitch, 1.35);
 }
 
+// C major and A minor blended: weight `aMinor` of A minor's chroma and bass, the rest C major's.
+ostrel::Chroma blend (float aMinor)
+{
+    const auto c = chordChroma ({0, 4, 7}, 0), a = chordChroma ({9, 0, 4}, 9);
+    ostrel::Chroma mixed = c;
+    for (size_t pc = 0; pc < 12; ++pc)
+    {
+        mixed.chroma[pc] = (1.0f - aMinor) * c.chroma[pc] + aMinor * a.chroma[pc];
+        mixed.bass[pc] = (1.0f - aMinor) * c.bass[pc] + aMinor * a.bass[pc];
+    }
+    return mixed;
+}
+
+TEST (ChordFollower, AChordNoMoreThanEightPercentBetterNeverTakesOver)
+{
+    // A song settled between the two, with A minor scoring about 4 % above C: C stays.
+    ostrel::ChordFollower f;
+    const ostrel::KeyContext noKey;
+    for (int hop = 0; hop < 10; ++hop)
+        f.runHop (chordChroma ({0, 4, 7}, 0), 100.0f, noKey);
+    for (int hop = 0; hop < 40; ++hop)
+        f.runHop (blend (0.52f), 100.0f, noKey);
+    const auto ratio = f.score (9, 1, noKey) / f.score (0, 0, noKey);
+    ASSERT_GT (ratio, 1.02);
+    ASSERT_LT (ratio, 1.08);
+    EXPECT_EQ (f.root, 0);
+    EXPECT_EQ (f.type, 0);
+}
+
+TEST (ChordFollower, AChordBetterByLessThanAThirdMustHoldForASecondHop)
+{
+    // From a settled C the song turns to A minor; at this follow one hop brings A minor 20 % above C
+    // (best, past the 8 % but short of the 35 %): it becomes the chord at the second hop, not the first.
+    ostrel::ChordFollower f;
+    const ostrel::KeyContext noKey;
+    for (int hop = 0; hop < 10; ++hop)
+        f.runHop (chordChroma ({0, 4, 7}, 0), 100.0f, noKey);
+    const auto follow = (0.6f - 0.08f) / 0.6f * 100.0f; // the chroma moves 60 % of the way a hop
+    f.runHop (chordChroma ({9, 0, 4}, 9), follow, noKey);
+    const auto ratio = f.score (9, 1, noKey) / f.score (0, 0, noKey);
+    ASSERT_GT (ratio, 1.15);
+    ASSERT_LT (ratio, 1.3);
+    EXPECT_EQ (f.root, 0);
+    f.runHop (chordChroma ({9, 0, 4}, 9), follow, noKey);
+    EXPECT_EQ (f.root, 9);
+    EXPECT_EQ (f.type, 1);
+}
+
 TEST (ChordFollower, KnownKeyFavoursItsOwnChords)
 {
     ostrel::ChordFollower f;

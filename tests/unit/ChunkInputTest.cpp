@@ -475,3 +475,48 @@ TEST_F (ChunkInput, SongSectionsOverrideWhilePlaying)
     EXPECT_EQ (p->sectionCache.bands, 64);
 }
 } // namespace
+
+// Hosts may announce and send very long blocks (offline rendering): they are processed in chunks short
+// enough for every ring of the audio path, so they sound the same as short blocks.
+TEST_F (ChunkInput, LongHostBlocksSoundLikeShortOnes)
+{
+    constexpr int total = 3 * 65536;
+    std::vector<float> sung ((size_t) total);
+    double phase = 0.0;
+    for (int i = 0; i < total; ++i)
+    {
+        // A3, C4 and E4 in turn, 0.4 s each, a little flat for the tune to correct.
+        const auto step = (i / 19200) % 3;
+        phase += 220.0 * std::exp2 ((step == 0 ? 0.0 : step == 1 ? 2.6 : 6.6) / 12.0) / kRate;
+        const auto angle = 2.0 * juce::MathConstants<double>::pi * phase;
+        sung[(size_t) i] = 0.3f * (float) (std::sin (angle) + 0.5 * std::sin (2.0 * angle));
+    }
+    const auto render = [&] (int block)
+    {
+        auto p = prepared (block, Deliverable::audioEffect);
+        for (auto [id, value] : { std::pair { "pitchOn", 1.0f }, { "pitchTune", 100.0f }, { "pitchSpeed", 0.0f },
+                                  { "keyAuto", 0.0f }, { "root", 9.0f }, { "scale", 1.0f }, { "v0On", 1.0f } })
+            ostrel::test::setPlain (p->valueTreeState, id, value);
+        std::vector<float> out;
+        juce::MidiBuffer midi;
+        for (int done = 0; done < total; done += block)
+        {
+            juce::AudioBuffer<float> buffer (p->getTotalNumInputChannels(), block);
+            buffer.clear();
+            for (int ch = 0; ch < 2; ++ch)
+                buffer.copyFrom (ch, 0, sung.data() + done, block);
+            p->processBlock (buffer, midi);
+            out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + block);
+        }
+        return out;
+    };
+
+    const auto shortBlocks = render (512), longBlocks = render (65536);
+    double difference = 0.0, level = 0.0;
+    for (size_t i = 0; i < shortBlocks.size(); ++i)
+    {
+        difference += std::pow (longBlocks[i] - shortBlocks[i], 2.0);
+        level += std::pow (shortBlocks[i], 2.0);
+    }
+    EXPECT_LT (std::sqrt (difference / level), 1.0e-3);
+}

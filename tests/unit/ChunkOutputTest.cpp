@@ -204,7 +204,7 @@ TEST_F (ChunkOutput, HarmoniesOnlyRoutesTheSpaceEffectsToTheHarmonyBus)
 TEST_F (ChunkOutput, WetSoloKeepsTheLevelOfTheFullMix)
 {
     const SungTone tone;
-    ProcessorRig rig ({ { "v0On", 1 }, { "v0Lvl", 100 }, { "hBal", 0 }, { "singer", 2 } }); // a steady "Studio" voice
+    ProcessorRig rig ({ { "v0On", 1 }, { "v0Lvl", 50 }, { "hBal", 0 }, { "singer", 2 } }); // a steady "Studio" voice
     rig.streams.pitchHz = 220.0f;
     rig.streams.shifts[0] = 6.0f; // a tritone: no slow beating between the partials of lead and harmony
     const auto window = ProcessorRig::samples (0.5);

@@ -107,17 +107,18 @@ struct Timeline
     double challenged = -1.0, changed = -1.0; // first challenger shown; key root changed
 };
 
-// Hops of a sung major melody on root (optionally over a C major song) until the given time,
-// with the first hop carrying a relearn request when asked; notes when the states are reached.
+// Hops of a sung major melody on root (optionally over a song playing the major triad of songRoot)
+// until the given time, with the first hop carrying a relearn request when asked; notes when the
+// states are reached.
 Timeline singMajor (KeyDetector& key, int root, double seconds, int keyHold, bool withSong = false,
-                    bool relearn = false)
+                    bool relearn = false, int songRoot = 0)
 {
     ostrel::ChordFollower chords;
     ostrel::Chroma voice, song;
     song.usable = 100.0f;
-    for (int pc : {0, 4, 7})
-        song.chroma[(size_t) pc] = 1.0f / 3.0f;
-    song.bass[0] = 1.0f;
+    for (int interval : {0, 4, 7})
+        song.chroma[(size_t) ostrel::pitchClass (songRoot + interval)] = 1.0f / 3.0f;
+    song.bass[(size_t) ostrel::pitchClass (songRoot)] = 1.0f;
 
     Timeline t;
     const int rootBefore = key.keyRoot;
@@ -227,6 +228,72 @@ TEST (KeyDetector, KnownKeyYieldsOnlyToASustainedChallenger)
     EXPECT_GE (t.changed - t.challenged, 6.0 - 2 * kHopSeconds);
     EXPECT_EQ (key.keyRoot, 4);
     EXPECT_EQ (key.keyMinor, 0);
+    EXPECT_EQ (key.keyState, KeyDetector::keyKnown);
+}
+
+TEST (KeyDetector, WithASongPlayingTheKeyIsLockedAndChangedSooner)
+{
+    // With a song for 4 s or more, a key is locked after 4 s of agreement (8 s without), and a
+    // challenger takes over after 4 s (6 s without).
+    KeyDetector key;
+    key.prepare (kRate);
+    const auto first = singMajor (key, 0, 20.0, 1, true);
+    ASSERT_GT (first.known, 0.0);
+    ASSERT_GT (first.locked, 0.0);
+    EXPECT_GE (first.locked - first.known, 4.0 - 2 * kHopSeconds);
+    EXPECT_LT (first.locked - first.known, 5.0);
+
+    KeyDetector following;
+    following.prepare (kRate);
+    singMajor (following, 0, 20.0, 0, true);
+    ASSERT_EQ (following.keyState, KeyDetector::keyKnown);
+    const auto t = singMajor (following, 4, 20.0, 0, true, false, 4);
+    ASSERT_GT (t.challenged, 0.0);
+    ASSERT_GT (t.changed, 0.0);
+    EXPECT_GE (t.changed - t.challenged, 4.0 - 2 * kHopSeconds);
+    EXPECT_LT (t.changed - t.challenged, 5.0);
+    EXPECT_EQ (following.keyRoot, 4);
+}
+
+TEST (KeyDetector, WithASongPlayingANarrowerLeadLocksTheKey)
+{
+    // An A major song under a melody that keeps to C, D, E, G, A and B: A major leads the long-term
+    // scores by less than the 0.12 that a voice alone needs, but by the 0.06 that does with a song.
+    KeyDetector key;
+    key.prepare (kRate);
+    ostrel::ChordFollower chords;
+    ostrel::Chroma voice, song;
+    song.usable = 100.0f;
+    for (int pc : {9, 1, 4})
+        song.chroma[(size_t) pc] = 1.0f / 3.0f;
+    song.bass[9] = 1.0f;
+    double locked = -1.0;
+    for (int hop = 1; hop * kHopSeconds <= 20.0; ++hop)
+    {
+        ostrel::SungNotes sung;
+        for (auto [pc, w] : {std::pair{0, 3.0f}, {2, 1.0f}, {4, 2.0f}, {7, 2.0f}, {9, 1.0f}, {11, 1.0f}})
+            sung.add (pc, w * 0.2f);
+        key.runHop (sung, voice, &song, chords, 70.0f, false, 1);
+        if (locked < 0.0 && key.keyState == KeyDetector::keyLocked)
+            locked = hop * kHopSeconds;
+    }
+    EXPECT_GT (locked, 0.0);
+    EXPECT_EQ (key.keyRoot, 9);
+    EXPECT_EQ (key.keyMinor, 0);
+}
+
+TEST (KeyDetector, KeepFollowingReleasesALockedKey)
+{
+    KeyDetector key;
+    key.prepare (kRate);
+    ASSERT_GT (singCMajor (key, 50.0, 1).locked, 0.0);
+
+    // Switched to "Keep following": the lock is gone at the next hop, and a new key can take over.
+    singMajor (key, 0, kHopSeconds, 0);
+    EXPECT_EQ (key.keyState, KeyDetector::keyKnown);
+    const auto t = singMajor (key, 4, 30.0, 0);
+    EXPECT_GT (t.changed, 0.0);
+    EXPECT_EQ (key.keyRoot, 4);
     EXPECT_EQ (key.keyState, KeyDetector::keyKnown);
 }
 

@@ -12,6 +12,7 @@
 namespace
 {
 using ostrel::test::amplitudeAt;
+using ostrel::test::largestStep;
 using ostrel::test::LeadFxHarness;
 
 constexpr double kRate = 48000.0;
@@ -135,13 +136,34 @@ TEST (DriveStage, CrushHoldsAndQuantises)
         EXPECT_NEAR (level, std::round (level), 0.05f) << i;
     }
 }
-// Largest change between neighbouring samples from index first to before last.
-float largestStep (const std::vector<float>& y, size_t first, size_t last)
+
+TEST (DriveStage, AddsNoOffsetThatFollowsTheVoice)
 {
-    float worst = 0.0f;
-    for (auto i = std::max<size_t> (first, 1); i < last; ++i)
-        worst = std::max (worst, std::abs (y[i] - y[i - 1]));
-    return worst;
+    // A sung phrase that swells and fades (220 Hz under a 3 Hz envelope): its average over any 100 ms
+    // (Hann-weighted, so that the tone itself leaves nothing) stays at nothing, whatever the shape.
+    auto x = sine (220.0, 2.0);
+    for (size_t i = 0; i < x.size(); ++i)
+        x[i] *= (float) (0.55 - 0.45 * std::cos (2.0 * std::numbers::pi * 3.0 * (double) i / kRate));
+    for (int type = 0; type <= 3; ++type)
+    {
+        LeadFxHarness lead;
+        lead.params.distOn = true;
+        lead.params.distType = type;
+        lead.params.distDrive = 80.0f;
+        const auto y = lead.run (x, {}, {kDrive});
+        const auto level = ostrel::test::rms (y.data() + 24000, (int) y.size() - 24000);
+        const int window = 4800;
+        double worst = 0.0;
+        for (size_t start = 24000; start + window <= y.size(); start += window / 4)
+        {
+            const auto weighted = ostrel::test::hannWindowed (y.data() + start, window);
+            double sum = 0.0;
+            for (const auto v : weighted)
+                sum += v;
+            worst = std::max (worst, std::abs (sum / (0.5 * window)));
+        }
+        EXPECT_LT (worst, 0.01 * level) << "type " << type;
+    }
 }
 
 TEST (DriveStage, FadesInAndOutOverFifteenMilliseconds)
@@ -160,8 +182,8 @@ TEST (DriveStage, FadesInAndOutOverFifteenMilliseconds)
         if (start >= 30000 && idleFrom < 0 && lead.fx.isIdleNow())
             idleFrom = start + LeadFxHarness::block;
     }
-    const auto steady = std::max (largestStep (x, 1, x.size()), largestStep (left, 20000, 30000));
-    EXPECT_LT (largestStep (left, 1, left.size()), 1.5f * steady);
+    const auto steady = std::max (largestStep (x, 1, (int) x.size()), largestStep (left, 20000, 30000));
+    EXPECT_LT (largestStep (left, 1, (int) left.size()), 1.5f * steady);
     EXPECT_GE (idleFrom - 30000 + LeadFxHarness::block, 720);
     EXPECT_LE (idleFrom - 30000, 720 + LeadFxHarness::block);
 }

@@ -1,6 +1,7 @@
 // The "Real voices" renderer: pitch of the voices, panning, silence, idle rule and robustness.
 #include "dsp/NaturalHarmony.h"
 #include "tests/support/SignalTools.h"
+#include "tests/support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,130 @@ TEST (NaturalHarmony, VoicesSingAtTheTargetPitchWithinTheSingersDetune)
         const auto measured = ostrel::test::peakFrequency (rig.left.data() + seconds (0.5), seconds (1.0), kRate,
                                                            expected * 0.97, expected * 1.03);
         EXPECT_NEAR (ostrel::test::centsBetween (measured, expected), 0.0, wobbleCents + 0.3) << c.name;
+    }
+}
+
+TEST (NaturalHarmony, EveryIntervalComesOutAtTheLevelItsSettingsAsk)
+{
+    // Over a sung tone (twelve partials, a vibrato) and over a pure one, a voice at any interval of
+    // the harmony table sounds at 1.4 x its level x its pan gain x the voice's level, within 1.5 dB; a
+    // pure tone shifted up an octave does not vanish.
+    const auto n = seconds (1.5);
+    const auto sungPitch = ostrel::test::vibratoPitch (220.0, n, kRate, 5.5, 30.0);
+    const std::vector<float> steadyPitch ((size_t) n, 220.0f);
+    std::vector<float> pure ((size_t) n);
+    for (int i = 0; i < n; ++i)
+        pure[(size_t) i] = 0.3f * (float) std::sin (2.0 * std::numbers::pi * 220.0 * i / kRate);
+    const struct
+    {
+        const char* name;
+        std::vector<float> voice;
+        const std::vector<float>& pitch;
+    } tones[]{{"sung", ostrel::test::harmonicToneAlong (sungPitch, kRate, 0.3f), sungPitch},
+              {"pure", pure, steadyPitch}};
+
+    for (const auto& tone : tones)
+        for (const auto singer : {Singer::classic, Singer::studio, Singer::synthetic})
+            for (const auto interval : {-24, -12, -7, -5, -4, -3, 3, 4, 5, 7, 9, 12, 16, 19, 24})
+            {
+                NaturalHarmony harmony;
+                harmony.prepare (kRate);
+                harmony.singing.singer = singer;
+                harmony.singing.recordBalance = false;
+                harmony.voices[0] = {true, 0.5f, 0.4f, 8.0f, 20.0f, 0.0f};
+                std::vector<float> shifts (8 * (size_t) n, kOff), left ((size_t) n), right ((size_t) n);
+                for (int i = 0; i < n; ++i)
+                    shifts[8 * (size_t) i] = (float) interval;
+                for (int start = 0; start < n; start += kBlock)
+                    harmony.render (tone.voice.data() + start, tone.pitch.data() + start, shifts.data() + 8 * start,
+                                    left.data() + start, right.data() + start, std::min (kBlock, n - start));
+
+                const auto angle = (0.4 + 1.0) * std::numbers::pi / 4.0;
+                const auto asked = 1.4 * 0.5 * std::hypot (std::cos (angle), std::sin (angle));
+                const auto out = std::hypot (ostrel::test::rms (left.data() + n / 2, n / 2),
+                                             ostrel::test::rms (right.data() + n / 2, n / 2));
+                const auto in = ostrel::test::rms (tone.voice.data() + n / 2, n / 2);
+                EXPECT_NEAR (20.0 * std::log10 (out / (asked * in)), 0.0, 1.5)
+                    << tone.name << ", singer " << singer << ", interval " << interval;
+            }
+}
+
+// Energy of x's spectrum within a tenth of an octave of hz (n samples from first).
+double energyNear (const std::vector<float>& x, int first, int n, double hz)
+{
+    const auto windowed = ostrel::test::hannWindowed (x.data() + first, n);
+    double energy = 0.0;
+    for (auto f = hz / 1.07; f < hz * 1.07; f *= 1.005)
+        energy += ostrel::test::windowedPower (windowed, f, kRate);
+    return energy;
+}
+
+TEST (NaturalHarmony, VoicesKeepTheSingersFormantsUnlessToldToMoveThem)
+{
+    // A vowel at 220 Hz with formants at 700 and 1800 Hz, harmonised a fifth up (partials every
+    // 330 Hz): the voice's 660 Hz partial stays strong under the first formant and its 990 Hz one
+    // weak between the formants. The voice's formant set up a fifth moves them with the pitch.
+    const auto voice = ostrel::test::formantVowel (kRate, 220.0, 1.2, 700.0, 1800.0);
+
+    for (const auto formant : {0.0f, 7.0f})
+    {
+        HarmonyRig rig;
+        rig.harmony.singing.singer = Singer::classic;
+        rig.harmony.singing.recordBalance = false;
+        rig.voiceOn (0);
+        rig.harmony.voices[0].formant = formant;
+        rig.render (voice, 220.0f, onlyVoice (0, 7.0f));
+        const auto first = seconds (0.5), n = seconds (0.6);
+        const auto underFormant = energyNear (rig.left, first, n, 660.0),
+                   between = energyNear (rig.left, first, n, 990.0);
+        if (formant > 0.0f)
+            EXPECT_GT (between, 3.0 * underFormant);
+        else
+            EXPECT_GT (underFormant, 3.0 * between);
+    }
+}
+
+TEST (NaturalHarmony, BreathAndConsonantsPassAsTheSingerSets)
+{
+    // A sung vowel, then a sibilant: while the voice is unvoiced, the harmony voice lets the sibilant
+    // through at breath x 0.4 of its level (a "Classic" singer at 0.12, whatever the breath).
+    const struct
+    {
+        int singer;
+        float breath;
+        double share;
+    } cases[]{{Singer::natural, 0.0f, 0.0},
+              {Singer::natural, 0.5f, 0.2},
+              {Singer::studio, 1.0f, 0.4},
+              {Singer::classic, 1.0f, 0.12},
+              {Singer::classic, 0.0f, 0.12}};
+    const auto voice = ostrel::test::concat (
+        {ostrel::test::harmonicTone (220.0, seconds (0.5), kRate, 0.3f), ostrel::test::whiteNoise (kRate, 0.5, 0.2f)});
+    std::vector<float> pitch ((size_t) seconds (1.0), 0.0f);
+    std::fill (pitch.begin(), pitch.begin() + seconds (0.5), 220.0f);
+
+    for (const auto& c : cases)
+    {
+        NaturalHarmony harmony;
+        harmony.prepare (kRate);
+        harmony.singing.singer = c.singer;
+        harmony.singing.singBreath = c.breath;
+        harmony.singing.singExpr = 0.0f;
+        harmony.singing.recordBalance = false;
+        harmony.voices[0].on = true;
+        harmony.voices[0].level = 1.0f;
+        const auto shifts = onlyVoice (0, 4.0f);
+        std::vector<float> shiftStream (8 * voice.size()), left (voice.size()), right (voice.size());
+        for (size_t i = 0; i < voice.size(); ++i)
+            std::copy (shifts.begin(), shifts.end(), shiftStream.begin() + 8 * (long) i);
+        for (int start = 0; start < (int) voice.size(); start += kBlock)
+            harmony.render (voice.data() + start, pitch.data() + start, shiftStream.data() + 8 * start,
+                            left.data() + start, right.data() + start, std::min (kBlock, (int) voice.size() - start));
+
+        const auto passed = std::hypot (ostrel::test::rms (left.data() + seconds (0.8), seconds (0.2)),
+                                        ostrel::test::rms (right.data() + seconds (0.8), seconds (0.2)));
+        const auto asked = 1.4 * ostrel::test::rms (voice.data() + seconds (0.8), seconds (0.2));
+        EXPECT_NEAR (passed / asked, c.share, 0.03) << "singer " << c.singer << ", breath " << c.breath;
     }
 }
 

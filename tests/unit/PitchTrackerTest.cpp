@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 namespace
 {
 using namespace ostrel::test;
@@ -159,5 +162,87 @@ TEST (PitchTracker, AcceptedNotesFeedTheSungNoteHistogram)
     ASSERT_LT (h.hops, 1);
     EXPECT_GT (tracker.sungNotes.total, 0.0f);
     EXPECT_FLOAT_EQ (tracker.sungNotes.weight[4], tracker.sungNotes.total);
+}
+
+// A soprano's top: B5 to F6 are confirmed at their pitch, none read an octave low.
+TEST (PitchTracker, SopranoNotesUpToF6AreTrackedWithoutOctaveErrors)
+{
+    for (double rate : kRates)
+        for (int note = 83; note <= 89; ++note)
+            for (bool pulse : {false, true})
+            {
+                const auto hz = noteHz (note);
+                EngineHarness h (rate);
+                h.run (pulse ? vowel (rate, hz, 0.2) : sine (rate, hz, 0.2, 0.3f));
+                SCOPED_TRACE (testing::Message() << rate << " Hz rate, note " << note << (pulse ? " pulse" : " sine"));
+                EXPECT_NEAR (h.heldPitchHz(), hz, hz * 0.01);
+                EXPECT_NEAR (h.blockPitch(), hz, hz * 0.01);
+            }
+}
+
+// A tone whose second harmonic carries nearly all of it: the first dip of the difference function,
+// at half the period, is shallow next to the one at the period, which the octave check takes.
+TEST (PitchTracker, AShallowFirstDipGivesWayToTheDeeperOneAnOctaveBelow)
+{
+    for (double rate : kRates)
+    {
+        const auto fundamental = sine (rate, 150.0, 0.3, 0.08f);
+        EngineHarness h (rate);
+        h.run (mix ({sine (rate, 300.0, 0.3, 0.3f), fundamental}));
+        SCOPED_TRACE (rate);
+        EXPECT_NEAR (h.analysis.pitch.rawPitch(), 150.0f, 1.0f);
+        EXPECT_NEAR (h.heldPitchHz(), 150.0f, 1.0f);
+    }
+}
+
+// A note that starts with a fast scoop: while the blocks still disagree nothing is published, and
+// the first pitch published is that of a block agreeing within 3 % with the one before. (At 48 kHz a
+// block is short enough against the analysis window for the scoop's blocks to count as pitched.)
+TEST (PitchTracker, ANewPhraseIsPublishedOnlyOnceTwoBlocksAgree)
+{
+    constexpr double rate = 48000.0;
+    EngineHarness h (rate);
+    h.run (vowel (rate, 220.0, 0.3));
+    h.run (silence (rate, 0.1));
+
+    // Up from 150 Hz by a factor of three over 120 ms (about 5 % a block), then held.
+    std::vector<float> hz ((size_t) samplesFor (rate, 0.4));
+    for (size_t i = 0; i < hz.size(); ++i)
+        hz[i] = (float) (150.0 * std::pow (3.0, std::min (1.0, (double) i / rate / 0.12)));
+    std::vector<float> tone (hz.size());
+    double phase = 0.0;
+    for (size_t i = 0; i < hz.size(); ++i)
+    {
+        phase += hz[i] / rate;
+        const auto angle = 2.0 * std::numbers::pi * phase;
+        tone[i] = 0.3f * (float) (std::sin (angle) + 0.5 * std::sin (2.0 * angle));
+    }
+
+    std::vector<float> raw, published;
+    std::vector<bool> pitched;
+    h.run (tone, {},
+           [&]
+           {
+               raw.push_back (h.analysis.pitch.rawPitch());
+               pitched.push_back (h.analysis.pitch.features().pitched);
+               published.push_back (h.blockPitch());
+           });
+    size_t first = 0;
+    while (first < published.size() && published[first] <= 0.0f)
+        ++first;
+    ASSERT_LT (first, published.size());
+    ASSERT_GT (first, 0u);
+    EXPECT_TRUE (pitched[first - 1]);
+    EXPECT_LT (std::abs (raw[first] / raw[first - 1] - 1.0f), 0.03f);
+    EXPECT_FLOAT_EQ (published[first], raw[first]);
+    // Before it, usable blocks came in but none agreed with its predecessor.
+    int disagreeing = 0;
+    for (size_t b = 1; b < first; ++b)
+        if (pitched[b] && pitched[b - 1])
+        {
+            EXPECT_GE (std::abs (raw[b] / raw[b - 1] - 1.0f), 0.03f) << b;
+            ++disagreeing;
+        }
+    EXPECT_GT (disagreeing, 1);
 }
 } // namespace

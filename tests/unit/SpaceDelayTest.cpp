@@ -339,7 +339,9 @@ TEST (SpaceDelay, ChoirVoicesAreThePhraseAtOtherPitches)
     {
         const auto ratio = std::exp2 (semitones / 12.0);
         std::vector<float> left ((size_t) n), right ((size_t) n);
-        ostrel::space::addPitchedVoice (tone.data(), n, kRate / 220.0, ratio, 0, 1.0f, 0.5f, left.data(), right.data());
+        std::vector<float> window ((size_t) n);
+        ostrel::space::addPitchedVoice (tone.data(), n, kRate / 220.0, ratio, 0, 1.0f, 0.5f, left.data(), right.data(),
+                                        window.data(), (int) window.size());
         const ostrel::test::Spectrum l (left.data() + n - (1 << 14), 14, kRate), r (right.data() + n - (1 << 14), 14, kRate);
         // The new fundamental is there, the old one (unless a harmonic of the new) is not.
         EXPECT_GT (l.levelNear (220.0 * ratio), 0.3 * l.levelNear (220.0)) << semitones;
@@ -421,5 +423,49 @@ TEST (SpaceDelay, ChoirThrowReachesTheRepeats)
     // The octave below, on the left, sounds in the repeats.
     const ostrel::test::Spectrum echo (out.left.data() + rig.samples (0.55), 13, kRate);
     EXPECT_GT (echo.levelNear (110.0), 0.1 * echo.levelNear (220.0));
+}
+
+TEST (SpaceDelay, ChoirThrowLandsWhereTheThrowWouldHaveGoneWhenItFired)
+{
+    // The choir is built over the samples after the throw fires, yet its repeat is the choir of the
+    // phrase end at the moment it fired, where the throw would have put it then: one beat (and a
+    // sample) later, 1.1 times as loud, its oldest 40 ms fading in.
+    DelayRig rig;
+    rig.params.dlyThrow = 100.0f;
+    rig.params.dlyChoir = 2;
+    rig.params.heldPitchHz = 220.0f;
+    rig.start();
+    Stereo in (rig.samples (1.5));
+    const auto sung = ostrel::test::harmonicTone (220.0, rig.samples (0.6), kRate, 0.1f);
+    std::copy (sung.begin(), sung.end(), in.left.begin());
+    in.right = in.left;
+    auto out = in;
+    int fired = -1;
+    for (int done = 0; done < out.size(); done += rig.block)
+    {
+        rig.chunkAt (out, done, kDelayOnly);
+        if (fired < 0 && rig.fx.choirThrow.step != ostrel::SpaceFX::ChoirThrow::Step::idle)
+            fired = done + rig.block - 1 - rig.fx.choirThrow.elapsed;
+    }
+    ASSERT_GT (fired, 0);
+
+    // The same phrase end sung as a choir at once.
+    SpaceRig reference (kRate);
+    for (int t = 0; t <= fired; ++t)
+    {
+        reference.fx.throwLeft.push (in.left[(size_t) t]);
+        reference.fx.throwRight.push (in.right[(size_t) t]);
+        reference.fx.throwPitch.push (220.0f);
+    }
+    const auto length = rig.samples (0.45);
+    reference.fx.buildChoir (length, 2, -1, 1);
+
+    const auto delay = rig.samples (0.5) + 1;
+    for (int k = rig.samples (0.04); k < length; ++k)
+    {
+        const auto t = (size_t) (fired - (length - 1 - k) + delay);
+        ASSERT_NEAR (out.left[t], 1.1f * reference.fx.choirLeft[(size_t) k], 1.0e-4f) << k;
+        ASSERT_NEAR (out.right[t], 1.1f * reference.fx.choirRight[(size_t) k], 1.0e-4f) << k;
+    }
 }
 } // namespace

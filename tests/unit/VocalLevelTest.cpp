@@ -168,6 +168,44 @@ TEST (VocalLevel, QuietSignalsNeverSetTheReferenceAndALearnedOneIsKept)
     EXPECT_NEAR (l.level.referenceDb(), learned, 1.0e-9);
 }
 
+// The loudest 10 ms of y in [from, to), in dB.
+double loudestDb (const std::vector<float>& y, size_t from, size_t to)
+{
+    const size_t window = (size_t) (0.01 * kRate);
+    double loudest = 0.0;
+    for (size_t start = from; start + window <= to; start += window / 4)
+    {
+        double sum = 0.0;
+        for (size_t i = start; i < start + window; ++i)
+            sum += (double) y[i] * y[i];
+        loudest = std::max (loudest, sum / (double) window);
+    }
+    return 10.0 * std::log10 (loudest + 1.0e-30);
+}
+
+TEST (VocalLevel, PhrasesAfterAPauseStartAtTheirSteadyLevel)
+{
+    // "Hot Vox": phrases of a steady voice with pauses between them, of silence and of room noise
+    // 50 dB down. No phrase after the first starts louder than it goes on.
+    for (const auto pauseDb : {-200.0, -70.0})
+    {
+        Leveller l;
+        l.params = {true, 80.0f, 85.0f, 40.0f, 50.0f};
+        const auto phrase = sine (220.0, -18.0, 2.0);
+        const auto pause = sine (997.0, pauseDb, 1.0);
+        for (int p = 0; p < 4; ++p)
+        {
+            l.run (pause);
+            l.run (phrase);
+            if (p == 0)
+                continue;
+            const auto steady = loudestDb (l.left, phrase.size() / 2, phrase.size());
+            EXPECT_LT (loudestDb (l.left, 0, phrase.size() / 2) - steady, 1.0)
+                << "phrase " << p << ", pause " << pauseDb;
+        }
+    }
+}
+
 TEST (VocalLevel, NonFiniteAndHugeInputGiveFiniteOutput)
 {
     Leveller l;
