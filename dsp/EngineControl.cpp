@@ -7,7 +7,6 @@
 #include "dsp/analysis/ChordTypes.h"
 
 #include <algorithm>
-#include <span>
 
 namespace ostrel
 {
@@ -106,8 +105,8 @@ void OstrelEngine::updateCarrierSetup (const EngineParams& params)
 void OstrelEngine::updateControlGains (const EngineParams& params)
 {
     voiceGains = voiceGainsOf (params);
-    for (size_t b = 0; b < (size_t) bandsInUse; ++b)
-        setEnvelopeCoefficients (bands[b], sampleRate, params.release, params.era);
+    for (int b = 0; b < bandsInUse; ++b)
+        setEnvelopeCoefficients (bands, b, sampleRate, params.release, params.era);
 }
 
 HarmonyInputs OstrelEngine::harmonyInputs() const noexcept
@@ -136,7 +135,7 @@ void OstrelEngine::controlTick (const EngineParams& params)
     const int step = sequencerStep (params, position);
     seqStep.store (step);
     if ((params.era == era::analogBank || params.era == era::retro78) && params.drift > 0.5f)
-        driftBands (std::span (bands.data(), (size_t) bandsInUse), params.drift, sampleRate);
+        driftBands (bands, bandsInUse, params.drift, sampleRate);
 
     harmony.tick (harmonyInputs(), params, sampleRate, harmonyOut);
 
@@ -161,10 +160,10 @@ void OstrelEngine::updateBandGains (const EngineParams& params, int step)
     in.vowelGate = classes.laneGate[classVowel];
     in.tempo = callConstants.tempo;
     in.sampleRate = sampleRate;
-    bandGains.tick (std::span (bands.data(), (size_t) bandsInUse), params, grid, in);
+    bandGains.tick (bands, bandsInUse, params, grid, in);
 
-    for (size_t b = 0; b < (size_t) bandsInUse; ++b)
-        bandLevel[b].store (bands[b].controlGain);
+    for (int b = 0; b < bandsInUse; ++b)
+        bandLevel[(size_t) b].store (bands.controlGain[b]);
 }
 
 } // namespace ostrel

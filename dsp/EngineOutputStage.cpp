@@ -30,12 +30,9 @@ void EngineOutputStage::prepare (double sampleRate)
     for (int side = 0; side < 2; ++side)
     {
         lofiHighPass[side].setHighPass (300.0, sampleRate, 0.7071);
-        lofiHighPass[side].clear();
         lofiLowPass[side].setLowPass (3400.0, sampleRate, 0.7071);
-        lofiLowPass[side].clear();
     }
-    lofiHeldL = lofiHeldR = 0.0f;
-    lofiCounter = 0;
+    clearEraState();
     reset();
 }
 
@@ -44,6 +41,19 @@ void EngineOutputStage::reset() noexcept
     carrierPowerL = carrierPowerR = 0.0f;
     voicePower = outputPower = 0.0f;
     makeupGain = 1.0f;
+}
+
+void EngineOutputStage::clearEraState() noexcept
+{
+    for (int side = 0; side < 2; ++side)
+    {
+        lofiHighPass[side].clear();
+        lofiLowPass[side].clear();
+    }
+    lofiHeldL = lofiHeldR = 0.0f;
+    lofiCounter = 0;
+    std::fill (spaceRingL.begin(), spaceRingL.end(), 0.0f);
+    std::fill (spaceRingR.begin(), spaceRingR.end(), 0.0f);
 }
 
 void EngineOutputStage::followCarrier (float left, float right, float k50ms) noexcept

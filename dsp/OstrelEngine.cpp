@@ -54,8 +54,7 @@ void OstrelEngine::prepare (double newSampleRate)
     voiceDelay.prepare (sampleRate);
     analysis.prepare (sampleRate);
 
-    for (auto& band : bands)
-        band.envelopeRing.assign (BandGains::envelopeRingLength (sampleRate), 0.0f);
+    bands.prepareRings (BandGains::envelopeRingLength (sampleRate));
 
     outputStage.prepare (sampleRate);
     prepareCarriers();
@@ -66,8 +65,8 @@ void OstrelEngine::prepare (double newSampleRate)
 
 void OstrelEngine::reset()
 {
-    for (auto& band : bands)
-        band.clearRunningState();
+    for (int b = 0; b < maxBands; ++b)
+        bands.clearRunningState (b);
 
     voiceShift.fill (0.0f);
     voiceActive.fill (false);
@@ -286,7 +285,7 @@ void OstrelEngine::endOfCall (const Transport& transport)
         beatClock = position;
 
     for (int b = 0; b < bandsInUse; ++b)
-        bands[(size_t) b].repairNonFinite();
+        bands.repairNonFinite (b);
     outputStage.repairNonFinite();
 
     inDb.store (meterFall (inDb.load(), peakIn));

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "dsp/BandBank.h"
 #include "dsp/BandGains.h"
 #include "dsp/BandPlan.h"
+#include "dsp/BandSynthesis.h"
 #include "dsp/BlepSaw.h"
 #include "dsp/CarrierFrame.h"
 #include "dsp/ChordBank.h"
 #include "dsp/ControlUpdate.h"
 #include "dsp/Drums.h"
-#include "dsp/EngineBand.h"
 #include "dsp/EngineGrid.h"
 #include "dsp/EngineOutputStage.h"
 #include "dsp/EngineParams.h"
@@ -31,7 +32,7 @@ namespace ostrel
 class OstrelEngine
 {
 public:
-    static constexpr int maxBands = 64;
+    static constexpr int maxBands = kMaxBands;
     static constexpr int numSpectrumBands = 64;
     static constexpr int numLanes = EngineParams::numLanes;
     static constexpr int numVoices = EngineParams::numVoices;
@@ -72,6 +73,11 @@ public:
     void process (const float* voiceL, const float* voiceR, const float* songL, const float* songR, float* outL,
                   float* outR, int n, const EngineParams& params, const Transport& transport, float* pitchOut,
                   float* voiceShiftOut);
+
+    // Audio thread, before process(): whether anything hears or reads the band synthesis. While it is
+    // not needed the engine writes silence and keeps only what the rest of the plug-in uses: analysis,
+    // harmony notes, MIDI key levels, and the bands' envelopes and levels (so the bands stay warm).
+    void setSynthesisNeeded (bool needed) noexcept { synthesisNeeded = needed; }
 
     // Message thread: hands a lane sample to the audio thread (an empty vector clears the lane).
     void setLaneSample (int lane, std::vector<float> samples, double sampleRate);
@@ -145,8 +151,9 @@ public:
     VoiceAnalysis analysis; // pitch, sound classes, spectra, key, chords, quick analysis
     LaneSampleSlots laneSamples;
     std::array<MidiKey, numMidiKeys> midiKeys {};
-    std::array<EngineBand, maxBands> bands {};
+    BandBank bands;
     int bandsInUse = 0;
+    const BandKernels* kernels = &bandKernels(); // the band loop's build for this processor
     EngineOutputStage outputStage;
     int rootUse = 5, scaleUse = 0; // the key in use
     int beatsPerBarUse = 4;
@@ -190,6 +197,8 @@ private:
     void analysisBlock (const EngineParams&);
     void analysisHop (const EngineParams&, bool hasSong);
     void synthesise (float delayedVoice, const EngineParams&, float& outL, float& outR);
+    void followBandsOnly (float delayedVoice, const EngineParams&);
+    void resumeSynthesis() noexcept;
     void sampleTail (int s, float delayedVoice, float outL, float outR, float* pitchOut, float* voiceShiftOut);
     void endOfCall (const Transport&);
 
@@ -215,6 +224,8 @@ private:
     bool chordFollowed() const noexcept; // a chord of a present song
 
     bool prepared = false;
+    bool synthesisNeeded = true;
+    bool synthesisPaused = false; // the last call wrote silence
     double beatClock = 0.0; // free-running beats while the host is stopped
     double position = 0.0;  // beat position of the sample being processed
     bool hostPlaying = false;

@@ -16,7 +16,6 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <span>
 #include <vector>
 
 namespace
@@ -28,14 +27,17 @@ constexpr double kRate = 48000.0;
 // Peak output of one band at 100 Hz (control gain 1) for a carrier, after a settling second.
 float bandPeakFor (const std::vector<float>& carrier)
 {
-    EngineBand band;
-    band.freq = 100.0f;
+    auto bands = std::make_unique<BandBank>();
+    auto& band = *bands;
+    band.freq[0] = 100.0f;
+    Biquad design;
+    design.setBandPass (100.0, kRate, 4.0);
     for (auto* filters : { band.analysis, band.synthL, band.synthR })
         for (int i = 0; i < 2; ++i)
-            filters[i].setBandPass (100.0, kRate, 4.0);
-    band.attack = band.release = band.rmsCoef = 0.01f;
-    band.controlGain = band.appliedGain = 1.0f;
-    band.gainL = band.gainR = 1.0f;
+            filters[i].setCoefficients (0, design);
+    band.attack[0] = band.release[0] = band.rmsCoef[0] = 0.01f;
+    band.controlGain[0] = band.appliedGain[0] = 1.0f;
+    band.gainL[0] = band.gainR[0] = 1.0f;
 
     EngineOutputStage stage;
     stage.prepare (kRate);
@@ -45,7 +47,7 @@ float bandPeakFor (const std::vector<float>& carrier)
     {
         stage.followCarrier (carrier[i], carrier[i], (float) onePole (0.05, kRate));
         const BandCarrier c { carrier[i], carrier[i], false, stage.floorL(), stage.floorR() };
-        const auto out = synthesiseBands (std::span (&band, 1), 0.0f, c, trackers);
+        const auto out = bandKernels().synthesise (band, 1, 0.0f, c, trackers);
         EXPECT_TRUE (std::isfinite (out.left));
         if (i > (size_t) kRate / 2)
             peak = std::max (peak, std::abs (out.left));
