@@ -7,6 +7,7 @@
 #include "dsp/analysis/ChordTypes.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ostrel
 {
@@ -96,6 +97,8 @@ void OstrelEngine::updateCarrierSetup (const EngineParams& params)
         }
     }
 
+    keyBankRoot = std::sqrt ((float) std::max (keyBankActive, 1));
+    songBankRoot = std::sqrt ((float) std::max (songBankActive, 1));
     droneSaw.increment = noteIncrement (rootUse + 48, sampleRate);
     carrierFilters.update (params, sampleRate);
     laneUse = laneUseOf (params);

@@ -1,15 +1,22 @@
 #include "dsp/EngineOutputStage.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace ostrel
 {
 namespace
 {
+// A float is not finite when all its exponent bits are set; the test over the whole ring, or-ed
+// together, runs on whole vectors.
 bool allFinite (const std::vector<float>& ring) noexcept
 {
-    return std::all_of (ring.begin(), ring.end(), [] (float x) { return std::isfinite (x); });
+    std::uint32_t nonFinite = 0;
+    for (float x : ring)
+        nonFinite |= (std::uint32_t) ((std::bit_cast<std::uint32_t> (x) & 0x7f800000u) == 0x7f800000u);
+    return nonFinite == 0;
 }
 
 // The least level a carrier band is divided by: a fraction of the carrier's own level.

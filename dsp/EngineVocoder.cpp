@@ -1,7 +1,7 @@
 // The engine's per-sample vocoder: carriers, the control tick, the bands and the output stage.
 #include "dsp/OstrelEngine.h"
 
-#include "dsp/BandSynthesis.h"
+#include "dsp/VectorKernels.h"
 #include "dsp/EngineChoices.h"
 #include "dsp/EraColour.h"
 
@@ -40,7 +40,7 @@ void OstrelEngine::synthesise (float voice, const EngineParams& params, float& o
     const BandCarrier bandCarrier { carrier.left, carrier.right, carrier.stereo, outputStage.floorL(),
                                     outputStage.floorR() };
     const auto sum =
-        kernels->synthesise (bands, bandsInUse, voice, bandCarrier, { callConstants.k12ms, callConstants.k200ms });
+        kernels->synthesiseBands (bands, bandsInUse, voice, bandCarrier, { callConstants.k12ms, callConstants.k200ms });
     outputStage.matchLevel (voice, sum.left, sum.right, params.freeze);
 
     const float makeup = outputStage.makeupGain;
@@ -85,7 +85,7 @@ void OstrelEngine::followBandsOnly (float voice, const EngineParams& params)
     if (controlCounter == 0)
         controlTick (params);
     controlCounter = (controlCounter + 1) % controlTickLength;
-    kernels->follow (bands, bandsInUse, voice);
+    kernels->followBands (bands, bandsInUse, voice);
 }
 
 // The synthesis starts again from silence: nothing of what it played before the pause comes back

@@ -286,7 +286,8 @@ void OstrelEngine::endOfCall (const Transport& transport)
 
     for (int b = 0; b < bandsInUse; ++b)
         bands.repairNonFinite (b);
-    outputStage.repairNonFinite();
+    if (! synthesisPaused) // a paused output stage holds what the last check left
+        outputStage.repairNonFinite();
 
     inDb.store (meterFall (inDb.load(), peakIn));
     outDb.store (meterFall (outDb.load(), peakOut));

@@ -3,7 +3,6 @@
 #include "dsp/BandBank.h"
 #include "dsp/BandGains.h"
 #include "dsp/BandPlan.h"
-#include "dsp/BandSynthesis.h"
 #include "dsp/BlepSaw.h"
 #include "dsp/CarrierFrame.h"
 #include "dsp/ChordBank.h"
@@ -14,6 +13,7 @@
 #include "dsp/EngineParams.h"
 #include "dsp/HarmonyVoices.h"
 #include "dsp/LaneSampleSlots.h"
+#include "dsp/VectorKernels.h"
 #include "dsp/VoiceDelay.h"
 #include "dsp/WhiteNoise.h"
 #include "dsp/analysis/VoiceAnalysis.h"
@@ -153,7 +153,7 @@ public:
     std::array<MidiKey, numMidiKeys> midiKeys {};
     BandBank bands;
     int bandsInUse = 0;
-    const BandKernels* kernels = &bandKernels(); // the band loop's build for this processor
+    const VectorKernels* kernels = &vectorKernels(); // the vector loops' build for this processor
     EngineOutputStage outputStage;
     int rootUse = 5, scaleUse = 0; // the key in use
     int beatsPerBarUse = 4;
@@ -173,6 +173,7 @@ public:
     bool bandPlanValid = false; // false: the next call rebuilds the band plan
     ChordBank keyBank {}, songBank {};
     int keyBankActive = 0, songBankActive = 0;
+    float keyBankRoot = 1.0f, songBankRoot = 1.0f; // sqrt (max (active, 1)), the banks' level divisor
     std::uint64_t keyBankHash = ~std::uint64_t {}, songBankHash = ~std::uint64_t {};
     BlepSaw droneSaw;
     CarrierFilters carrierFilters;

@@ -1,5 +1,6 @@
-// The band loop, written once and compiled once per instruction set (BandKernelBaseline.cpp,
-// BandKernelAvx2.cpp). Each build defines OSTREL_BAND_KERNELS, the name of its accessor.
+// The engine's vector loops, written once and compiled once per instruction set
+// (VectorKernelsBaseline.cpp, VectorKernelsAvx2.cpp). Each build defines OSTREL_VECTOR_KERNELS, the
+// name of its accessor, and OSTREL_VECTOR_KERNELS_NAME.
 //
 // Everything here has internal linkage and calls nothing with external linkage (no std:: helpers,
 // no inline members): an inline function emitted by the AVX2 build could otherwise be picked by the
@@ -9,10 +10,10 @@
 // turns each into vector instructions (square root and division included: this file is built without
 // errno for maths). Per band the operations are those of the scalar loop, in the same order; only the
 // sum over the bands is taken lane by lane.
-#include "dsp/BandSynthesis.h"
+#include "dsp/VectorKernels.h"
 
-#ifndef OSTREL_BAND_KERNELS
-#error "define OSTREL_BAND_KERNELS before including this file"
+#ifndef OSTREL_VECTOR_KERNELS
+#error "define OSTREL_VECTOR_KERNELS before including this file"
 #endif
 
 namespace ostrel
@@ -108,11 +109,33 @@ void follow (BandBank& k, int count, float voice) noexcept
         for (int j = 0; j < kGroup; ++j)
             followVoice (k, base + j, voice);
 }
+
+void differences (const float* x, int window, int tauMax, float* d) noexcept
+{
+    for (int tau = 1; tau <= tauMax; ++tau)
+    {
+        const float* y = x + tau;
+        float sums[8] = {};
+        int j = 0;
+        for (; j + 8 <= window; j += 8)
+            for (int u = 0; u < 8; ++u)
+            {
+                const float diff = x[j + u] - y[j + u];
+                sums[u] += diff * diff;
+            }
+        float sum = 0.0f;
+        for (; j < window; ++j)
+            sum += (x[j] - y[j]) * (x[j] - y[j]);
+        for (int u = 0; u < 8; ++u)
+            sum += sums[u];
+        d[tau] = sum;
+    }
+}
 } // namespace
 
-const BandKernels& OSTREL_BAND_KERNELS() noexcept
+const VectorKernels& OSTREL_VECTOR_KERNELS() noexcept
 {
-    static constexpr BandKernels kernels{synthesise, follow, OSTREL_BAND_KERNELS_NAME};
+    static constexpr VectorKernels kernels{synthesise, follow, differences, OSTREL_VECTOR_KERNELS_NAME};
     return kernels;
 }
 
