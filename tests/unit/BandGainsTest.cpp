@@ -179,6 +179,45 @@ TEST (BandGains, FreezeKeepsTheCapturedEnvelopesWhileTheSequencerGates)
     EXPECT_FLOAT_EQ (rig.gain (0), 0.5f);
 }
 
+// A reset clears what freeze captured. A freeze held across it (or on from the start) lets the bands
+// follow the live envelopes until the voice has sounded for a while, then captures them.
+TEST (BandGains, AFreezeOnAcrossAResetCapturesTheLiveBandsAgain)
+{
+    const auto half = [] (int) { return 0.5f; };
+    const auto silent = [] (int) { return 0.0f; };
+    for (const bool capturedBefore : { true, false })
+    {
+        GainRig rig (8);
+        rig.params.freeze = true;
+        if (capturedBefore)
+        {
+            rig.setEnvelopes (rising);
+            rig.params.freeze = false;
+            rig.tick();
+            rig.params.freeze = true;
+            rig.tick();
+            ASSERT_FLOAT_EQ (rig.gain (7), rising (7));
+            for (int b = 0; b < 8; ++b) // the engine's reset
+                rig.bands.clearRunningState (b);
+            rig.gains.reset();
+        }
+
+        rig.setEnvelopes (silent);
+        for (int t = 0; t < 10; ++t)
+            rig.tick();
+        rig.setEnvelopes (half); // the voice comes back: followed live, then frozen
+        for (int t = 0; t < BandGains::recaptureTicks; ++t)
+        {
+            rig.tick();
+            ASSERT_FLOAT_EQ (rig.gain (3), 0.5f) << capturedBefore << " tick " << t;
+        }
+        rig.setEnvelopes (rising);
+        rig.tick();
+        EXPECT_FLOAT_EQ (rig.gain (3), 0.5f) << capturedBefore;
+        EXPECT_FLOAT_EQ (rig.gain (7), 0.5f) << capturedBefore;
+    }
+}
+
 TEST (BandGains, VowelHoldAndNonFiniteEnvelopes)
 {
     GainRig rig (8);

@@ -1,6 +1,6 @@
 // The band synthesis and the vocoder's output stage: carrier normalisation, level match, era colours,
 // the soft clip, and the engine end to end in "Vocoder" mode.
-#include "dsp/BandSynthesis.h"
+#include "dsp/VectorKernels.h"
 #include "dsp/DspMath.h"
 #include "dsp/EngineChoices.h"
 #include "dsp/EngineOutputStage.h"
@@ -47,7 +47,7 @@ float bandPeakFor (const std::vector<float>& carrier)
     {
         stage.followCarrier (carrier[i], carrier[i], (float) onePole (0.05, kRate));
         const BandCarrier c { carrier[i], carrier[i], false, stage.floorL(), stage.floorR() };
-        const auto out = bandKernels().synthesise (band, 1, 0.0f, c, trackers);
+        const auto out = vectorKernels().synthesiseBands (band, 1, 0.0f, c, trackers);
         EXPECT_TRUE (std::isfinite (out.left));
         if (i > (size_t) kRate / 2)
             peak = std::max (peak, std::abs (out.left));
@@ -160,6 +160,43 @@ TEST (VocoderEngine, SilenceInKeepsTheOutputSilentAndTheMakeup)
     EXPECT_EQ (engine->outputStage.makeupGain, 1.0f);
     for (int b = 0; b < engine->bandCount.load(); ++b)
         EXPECT_EQ (engine->bandLevel[(size_t) b].load(), 0.0f);
+}
+
+// Freeze on through a reset (the audio guard's, or a new preparation): once the voice is back the
+// vocoder sounds again and holds what it heard, without freeze having to be switched off and on.
+TEST (VocoderEngine, AFreezeHeldAcrossAResetSoundsAgain)
+{
+    auto engine = std::make_unique<OstrelEngine>();
+    engine->prepare (kRate);
+    EngineParams p;
+    p.freeze = true;
+    const auto sing = [&] (const std::vector<float>& voice)
+    {
+        std::vector<float> outL (voice.size()), outR (voice.size());
+        for (size_t i = 0; i + 256 <= voice.size(); i += 256)
+            engine->process (voice.data() + i, nullptr, nullptr, nullptr, outL.data() + i, outR.data() + i, 256, p, {},
+                             nullptr, nullptr);
+        return outL;
+    };
+    const auto rmsOf = [] (const std::vector<float>& x, size_t from)
+    {
+        double sum = 0.0;
+        for (size_t i = from; i < x.size(); ++i)
+            sum += (double) x[i] * x[i];
+        return std::sqrt (sum / (double) (x.size() - from));
+    };
+    const auto voice = test::vowel (kRate, 220.0, 1.0);
+    const auto before = rmsOf (sing (voice), voice.size() / 2);
+    ASSERT_GT (before, 1e-3);
+
+    engine->reset();
+    const auto after = rmsOf (sing (voice), voice.size() / 2);
+    EXPECT_GT (after, 0.25 * before);
+    EXPECT_GT (engine->bands.controlGain[5], 0.0f);
+
+    // Frozen again: silence in keeps the captured bands.
+    sing (test::silence (kRate, 0.3));
+    EXPECT_GT (engine->bands.controlGain[5], 0.0f);
 }
 
 TEST (VocoderEngine, AVoiceComesOutFiniteAndAtASensibleLevelInEveryStyle)
