@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ostrel
 {
@@ -148,6 +149,7 @@ void OstrelEngine::controlTick (const EngineParams& params)
         voiceNote[v].store (harmonyOut.note[v]);
         voiceShift[v] = harmonyOut.shift[v];
         voiceActive[v] = harmonyOut.active[v];
+        shiftsOut[v] = voiceActive[v] ? voiceShift[v] : std::numeric_limits<float>::quiet_NaN();
     }
     analysis.pitch.freshPitch = false;
 

@@ -3,6 +3,7 @@
 #include "dsp/DspMath.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -148,8 +149,8 @@ void NaturalHarmony::render (const float* voice, const float* pitch, const float
     const auto singer = std::clamp (singing.singer, Singer::classic, Singer::synthetic);
     chunk.gate = onePole (0.06, sampleRate);
     chunk.gain = onePole (0.008, sampleRate);
-    chunk.breathRise = std::exp (-1.0 / (0.012 * sampleRate));
-    chunk.breathFall = std::exp (-1.0 / (0.03 * sampleRate));
+    chunk.breathRise = (float) (1.0 - std::exp (-1.0 / (0.012 * sampleRate)));
+    chunk.breathFall = (float) (1.0 - std::exp (-1.0 / (0.03 * sampleRate)));
     chunk.sep = std::clamp ((double) singing.singSep, 0.0, 1.0);
     chunk.expr = std::clamp ((double) singing.singExpr, 0.0, 1.0);
     chunk.breath = std::clamp ((double) singing.singBreath, 0.0, 1.0);
@@ -198,7 +199,8 @@ void NaturalHarmony::render (const float* voice, const float* pitch, const float
             targetVoice (k, std::clamp (shift, -48.0f, 48.0f), wanted, sung);
             if (!activate (k))
                 continue;
-            layGrains (k);
+            if (grainDue (v))
+                layGrains (k);
             outputVoice (k, left, right, breathTarget);
         }
 
@@ -266,7 +268,11 @@ void NaturalHarmony::trackInput (float x, float pitchHz) noexcept
 
     if (heldPitch >= voicedFloor)
     {
-        heldNote = noteOf (heldPitch);
+        if (! isExactlyZero (heldPitch - heldNotePitch))
+        {
+            heldNote = noteOf (heldPitch); // the pitch stays for whole analysis blocks
+            heldNotePitch = heldPitch;
+        }
         sungNote = sungNote < 0.0 ? heldNote : sungNote + noteSmoothing * (heldNote - sungNote);
         sungNote = std::clamp (sungNote, heldNote - 0.35, heldNote + 0.35);
     }
@@ -445,8 +451,7 @@ void NaturalHarmony::layGrains (int k) noexcept
     const auto now = (double) W;
     const auto singer = std::clamp (singing.singer, Singer::classic, Singer::synthetic);
 
-    // W >= floor(T - P), for a whole-number W.
-    for (int g = 0; g < maxGrainsPerSample && now + 1.0 > v.nextGrain - v.period; ++g)
+    for (int g = 0; g < maxGrainsPerSample && grainDue (v); ++g)
     {
         // Where in the input the grain is taken: behind its output time by the latency and the lag,
         // at a whole number of input periods after the last grain while the voice stays voiced.
@@ -533,15 +538,14 @@ void NaturalHarmony::outputVoice (int k, float& left, float& right, float breath
     const auto y = cell[0] / std::max (cell[1], 0.35f);
     cell[0] = cell[1] = 0.0f;
 
-    const auto toward = v.breath < breathTarget ? 1.0 - chunk.breathRise : 1.0 - chunk.breathFall;
-    v.breath += (breathTarget - v.breath) * (float) toward;
+    v.breath += (breathTarget - v.breath) * (v.breath < breathTarget ? chunk.breathRise : chunk.breathFall);
 
     const auto level = voices[(size_t) k].level;
     const auto smoothGain = [this] (float& gain, float target)
     {
         if (gain < 0.0f)
             gain = target;
-        else
+        else if (std::bit_cast<std::uint32_t> (gain) != std::bit_cast<std::uint32_t> (target)) // at its target it stays
         {
             gain += (float) chunk.gain * (target - gain);
             if (std::abs (target - gain) < 1.0e-6f)

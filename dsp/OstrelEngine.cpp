@@ -70,6 +70,7 @@ void OstrelEngine::reset()
 
     voiceShift.fill (0.0f);
     voiceActive.fill (false);
+    shiftsOut.fill (std::numeric_limits<float>::quiet_NaN());
     resetControl();
     outputStage.reset();
 
@@ -266,11 +267,7 @@ void OstrelEngine::sampleTail (int s, float delayedVoice, float outL, float outR
         pitchOut[(size_t) s] = analysis.pitch.blockPitch;
 
     if (voiceShiftOut != nullptr)
-    {
-        auto* shifts = voiceShiftOut + (size_t) s * (size_t) numVoices;
-        for (size_t k = 0; k < (size_t) numVoices; ++k)
-            shifts[k] = voiceActive[k] ? voiceShift[k] : std::numeric_limits<float>::quiet_NaN();
-    }
+        std::copy (shiftsOut.begin(), shiftsOut.end(), voiceShiftOut + (size_t) s * (size_t) numVoices);
 
     peakIn = std::max (peakIn, std::abs (delayedVoice));
     peakOut = std::max (peakOut, std::max (std::abs (outL), std::abs (outR)));

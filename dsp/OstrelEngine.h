@@ -118,6 +118,8 @@ public:
     std::array<std::atomic<int>, numVoices> voiceNote; // MIDI note per harmony voice, -1 silent
     std::array<float, numVoices> voiceShift {}; // audio thread only
     std::array<bool, numVoices> voiceActive {}; // audio thread only
+    // What voiceShiftOut receives per sample until the next control tick: the shifts, NaN while off.
+    std::array<float, numVoices> shiftsOut {};
     std::atomic<float> inDb { -100.0f }, outDb { -100.0f };
     std::atomic<float> heldPitchHz { 0.0f };
     std::atomic<float> pitchConf { 0.0f };

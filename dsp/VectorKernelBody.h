@@ -41,7 +41,8 @@ inline void followVoice (BandBank& k, int b, float voice) noexcept
 {
     const float y = section (k.analysis[1], b, section (k.analysis[0], b, voice));
     const float power = y * y;
-    k.meanSquare[b] += (power - k.meanSquare[b]) * (power > k.meanSquare[b] ? k.attack[b] : k.release[b]);
+    const float attack = k.attack[b], release = k.release[b]; // both read: a select, not a masked load
+    k.meanSquare[b] += (power - k.meanSquare[b]) * (power > k.meanSquare[b] ? attack : release);
     k.rms[b] += (__builtin_sqrtf (k.meanSquare[b]) - k.rms[b]) * k.rmsCoef[b];
     k.env[b] = 1.41421354f * k.rms[b];
     k.appliedGain[b] += (k.controlGain[b] - k.appliedGain[b]) * kGainSmoothing;
