@@ -63,7 +63,7 @@ int sequencerStep (const EngineParams& p, double beatPosition) noexcept
     return (int) (((step % steps) + steps) % steps);
 }
 
-bool BandGains::captureNow (const EngineParams& p, const float* x, int n) noexcept
+bool BandGains::captureNow (const EngineParams& p, const float* x, int n, double sampleRate) noexcept
 {
     if (! p.freeze)
     {
@@ -75,7 +75,7 @@ bool BandGains::captureNow (const EngineParams& p, const float* x, int n) noexce
 
     const float loudest = *std::max_element (x, x + n);
     voicedTicks = loudest > voiceFloor ? voicedTicks + 1 : 0;
-    if (voicedTicks < recaptureTicks)
+    if (voicedTicks < recaptureTicks (sampleRate))
         return false;
     recapturePending = false;
     return true;
@@ -133,7 +133,7 @@ void BandGains::tick (BandBank& bands, int count, const EngineParams& p, const E
         }
     }
 
-    const bool capture = captureNow (p, e.data(), n);
+    const bool capture = captureNow (p, e.data(), n, in.sampleRate);
     const bool frozen = p.freeze && ! recapturePending;
     const float gateCoefficient = tickCoefficient (0.001 + 0.04 * p.glide / 100.0, in.sampleRate);
 

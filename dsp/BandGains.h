@@ -35,7 +35,7 @@ struct BandGainInputs
 //
 // Freeze captures on its rising edge. A reset clears what was captured, so a freeze that is on across
 // a reset (or on when the plug-in starts) takes the live bands again once they have carried the voice
-// for `recaptureTicks`; until then the bands follow the live envelopes.
+// for `recaptureSeconds`; until then the bands follow the live envelopes.
 class BandGains
 {
 public:
@@ -47,8 +47,13 @@ public:
         return (size_t) std::ceil (0.375 * sampleRate) + 4;
     }
 
-    // Ticks of voice (about 50 ms at 48 kHz) after which a freeze held across a reset captures.
-    static constexpr int recaptureTicks = 75;
+    // How long the voice sounds before a freeze held across a reset captures it: long enough for the
+    // slowest band envelope to have risen.
+    static constexpr double recaptureSeconds = 0.05;
+    static int recaptureTicks (double sampleRate) noexcept
+    {
+        return (int) std::ceil (recaptureSeconds * sampleRate / tickLength);
+    }
     // The loudest band envelope that counts as carrying the voice.
     static constexpr float voiceFloor = 1e-4f;
 
@@ -65,7 +70,7 @@ public:
 
 private:
     // Whether this tick takes the frozen envelopes from x (the envelopes at the freeze step).
-    bool captureNow (const EngineParams& p, const float* x, int n) noexcept;
+    bool captureNow (const EngineParams& p, const float* x, int n, double sampleRate) noexcept;
 
     int writePos = 0;
     bool freezeWas = false;

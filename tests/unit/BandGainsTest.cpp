@@ -206,7 +206,7 @@ TEST (BandGains, AFreezeOnAcrossAResetCapturesTheLiveBandsAgain)
         for (int t = 0; t < 10; ++t)
             rig.tick();
         rig.setEnvelopes (half); // the voice comes back: followed live, then frozen
-        for (int t = 0; t < BandGains::recaptureTicks; ++t)
+        for (int t = 0; t < BandGains::recaptureTicks (kRate); ++t)
         {
             rig.tick();
             ASSERT_FLOAT_EQ (rig.gain (3), 0.5f) << capturedBefore << " tick " << t;
