@@ -65,13 +65,13 @@ int sequencerStep (const EngineParams& p, double beatPosition) noexcept
 
 bool BandGains::captureNow (const EngineParams& p, const float* x, int n, double sampleRate) noexcept
 {
-    if (! p.freeze)
+    if (!p.freeze)
     {
         recapturePending = false; // a later rising edge captures at once
         return false;
     }
-    if (! recapturePending)
-        return ! freezeWas;
+    if (!recapturePending)
+        return !freezeWas;
 
     const float loudest = *std::max_element (x, x + n);
     voicedTicks = loudest > voiceFloor ? voicedTicks + 1 : 0;
@@ -134,7 +134,7 @@ void BandGains::tick (BandBank& bands, int count, const EngineParams& p, const E
     }
 
     const bool capture = captureNow (p, e.data(), n, in.sampleRate);
-    const bool frozen = p.freeze && ! recapturePending;
+    const bool frozen = p.freeze && !recapturePending;
     const float gateCoefficient = tickCoefficient (0.001 + 0.04 * p.glide / 100.0, in.sampleRate);
 
     for (int b = 0; b < n; ++b)

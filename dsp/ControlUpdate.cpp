@@ -79,7 +79,7 @@ void CarrierFilters::update (const EngineParams& p, double sampleRate) noexcept
 
 void CarrierFilters::clearStates() noexcept
 {
-    for (auto* filter : { &pad, &song, &bandwidthL, &bandwidthR, &sibilance[0], &sibilance[1] })
+    for (auto* filter : {&pad, &song, &bandwidthL, &bandwidthR, &sibilance[0], &sibilance[1]})
         filter->clear();
 }
 

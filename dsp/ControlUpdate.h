@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dsp/Biquad.h"
 #include "dsp/BandBank.h"
+#include "dsp/Biquad.h"
 #include "dsp/EngineParams.h"
 
 #include <array>

@@ -1,9 +1,9 @@
 // The engine's per-sample vocoder: carriers, the control tick, the bands and the output stage.
 #include "dsp/OstrelEngine.h"
 
-#include "dsp/VectorKernels.h"
 #include "dsp/EngineChoices.h"
 #include "dsp/EraColour.h"
+#include "dsp/VectorKernels.h"
 
 namespace ostrel
 {
@@ -21,7 +21,7 @@ float sibilanceGain (const EngineParams& p, float sibilantGate) noexcept
 void OstrelEngine::synthesise (float voice, const EngineParams& params, float& outL, float& outR)
 {
     analysis.classes.followLanes();
-    if (! synthesisNeeded)
+    if (!synthesisNeeded)
     {
         followBandsOnly (voice, params);
         outL = outR = 0.0f;
@@ -40,7 +40,7 @@ void OstrelEngine::synthesise (float voice, const EngineParams& params, float& o
     const BandCarrier bandCarrier { carrier.left, carrier.right, carrier.stereo, outputStage.floorL(),
                                     outputStage.floorR() };
     const auto sum =
-        kernels->synthesiseBands (bands, bandsInUse, voice, bandCarrier, { callConstants.k12ms, callConstants.k200ms });
+        kernels->synthesiseBands (bands, bandsInUse, voice, bandCarrier, {callConstants.k12ms, callConstants.k200ms});
     outputStage.matchLevel (voice, sum.left, sum.right, params.freeze);
 
     const float makeup = outputStage.makeupGain;
@@ -98,7 +98,7 @@ void OstrelEngine::resumeSynthesis() noexcept
     laneSamples.setAllIdle();
     bands.clearSynthesis (bandsInUse);
     carrierFilters.clearStates();
-    for (auto* filter : { &hiHatFilters[0], &hiHatFilters[1], &shakerFilter })
+    for (auto* filter : {&hiHatFilters[0], &hiHatFilters[1], &shakerFilter})
         filter->clear();
     outputStage.clearEraState();
 }

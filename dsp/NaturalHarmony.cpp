@@ -268,7 +268,7 @@ void NaturalHarmony::trackInput (float x, float pitchHz) noexcept
 
     if (heldPitch >= voicedFloor)
     {
-        if (! isExactlyZero (heldPitch - heldNotePitch))
+        if (!isExactlyZero (heldPitch - heldNotePitch))
         {
             heldNote = noteOf (heldPitch); // the pitch stays for whole analysis blocks
             heldNotePitch = heldPitch;

@@ -117,7 +117,7 @@ private:
     int holdCountdown = 0, hangCountdown = 0;
     double envelope = 0.0, voicedEnvelope = 0.0, crossingRate = 0.0;
     float lastInput = 0.0f;
-    double heldNote = 0.0;       // MIDI note of the held pitch while one is held
+    double heldNote = 0.0;      // MIDI note of the held pitch while one is held
     float heldNotePitch = 0.0f; // the pitch heldNote was taken from
     double sungNote = -1.0;
     int unvoicedRun = 0, onsetCountdown = 0;
