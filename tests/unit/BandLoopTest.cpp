@@ -87,7 +87,7 @@ Output runEngine (const VectorKernels& kernels, int eraChoice, int carrierChoice
     EngineParams p;
     p.era = eraChoice;
     p.carrier[0] = carrierChoice;
-    p.bands = 40; // five lane groups
+    p.bands = 36; // five lane groups, the last with four inert bands
     p.voices[0] = {true, 8};
     p.voices[1] = {true, 2, 80.0f, 8.0f, 60.0f}; // a stereo carrier with "Harmony"
     p.drift = 60.0f;
@@ -129,7 +129,7 @@ TEST (BandLoop, EveryBuildMatchesTheBandByBandLoopInEveryEraWithEveryCarrier)
         builds.push_back (avx2VectorKernels());
 
     const auto voice = test::concat (
-        {test::vowel (kRate, 196.0, 0.15), test::whiteNoise (kRate, 0.04, 0.1f), test::vowel (kRate, 262.0, 0.12)});
+        {test::vowel (kRate, 196.0, 0.1), test::whiteNoise (kRate, 0.03, 0.1f), test::vowel (kRate, 262.0, 0.08)});
     for (int eraChoice = 0; eraChoice <= era::space; ++eraChoice)
         for (int carrierChoice = 0; carrierChoice <= carrier::midiKeys; ++carrierChoice)
         {
