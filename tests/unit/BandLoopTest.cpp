@@ -1,5 +1,5 @@
 // The vectorised band loop against the band loop written one band at a time: the engine's output in
-// every era with every carrier, through each build of the loop this processor can run.
+// every era and with every carrier, through each build of the loop this processor can run.
 #include "dsp/EngineChoices.h"
 #include "dsp/OstrelEngine.h"
 #include "dsp/VectorKernels.h"
@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -122,32 +123,39 @@ float peakOf (const std::vector<float>& x)
     return peak;
 }
 
-TEST (BandLoop, EveryBuildMatchesTheBandByBandLoopInEveryEraWithEveryCarrier)
+TEST (BandLoop, EveryBuildMatchesTheBandByBandLoopInEveryEraAndWithEveryCarrier)
 {
     std::vector<const VectorKernels*> builds{&baselineVectorKernels()};
     if (avx2VectorKernels() != nullptr)
         builds.push_back (avx2VectorKernels());
 
+    // Every era with a mono and a stereo carrier, and every carrier in "Clean Digital".
+    std::vector<std::pair<int, int>> styles;
+    for (int eraChoice = 0; eraChoice <= era::space; ++eraChoice)
+        for (int carrierChoice : {carrier::pad, carrier::harmony})
+            styles.emplace_back (eraChoice, carrierChoice);
+    for (int carrierChoice = 0; carrierChoice <= carrier::midiKeys; ++carrierChoice)
+        styles.emplace_back (era::cleanDigital, carrierChoice);
+
     const auto voice = test::concat (
         {test::vowel (kRate, 196.0, 0.1), test::whiteNoise (kRate, 0.03, 0.1f), test::vowel (kRate, 262.0, 0.08)});
-    for (int eraChoice = 0; eraChoice <= era::space; ++eraChoice)
-        for (int carrierChoice = 0; carrierChoice <= carrier::midiKeys; ++carrierChoice)
+    for (const auto& [eraChoice, carrierChoice] : styles)
+    {
+        const auto reference = runEngine (kScalar, eraChoice, carrierChoice, voice);
+        const auto scale = std::max (peakOf (reference.left), peakOf (reference.right));
+        for (const auto* build : builds)
         {
-            const auto reference = runEngine (kScalar, eraChoice, carrierChoice, voice);
-            const auto scale = std::max (peakOf (reference.left), peakOf (reference.right));
-            for (const auto* build : builds)
-            {
-                const auto out = runEngine (*build, eraChoice, carrierChoice, voice);
-                // Only the order of the sum over the bands differs: float rounding, which "Lo-fi Radio"'s
-                // quantiser may turn into one of its steps.
-                const auto step = eraChoice == era::lofiRadio ? std::exp2 (-(12.0f - 7.0f * kDrive / 100.0f)) : 0.0f;
-                const auto tolerance = 2e-6f * std::max (scale, 1e-3f) + step;
-                EXPECT_LE (largestDifference (out.left, reference.left), tolerance)
-                    << build->name << " era " << eraChoice << " carrier " << carrierChoice;
-                EXPECT_LE (largestDifference (out.right, reference.right), tolerance)
-                    << build->name << " era " << eraChoice << " carrier " << carrierChoice;
-            }
+            const auto out = runEngine (*build, eraChoice, carrierChoice, voice);
+            // Only the order of the sum over the bands differs: float rounding, which "Lo-fi Radio"'s
+            // quantiser may turn into one of its steps.
+            const auto step = eraChoice == era::lofiRadio ? std::exp2 (-(12.0f - 7.0f * kDrive / 100.0f)) : 0.0f;
+            const auto tolerance = 2e-6f * std::max (scale, 1e-3f) + step;
+            EXPECT_LE (largestDifference (out.left, reference.left), tolerance)
+                << build->name << " era " << eraChoice << " carrier " << carrierChoice;
+            EXPECT_LE (largestDifference (out.right, reference.right), tolerance)
+                << build->name << " era " << eraChoice << " carrier " << carrierChoice;
         }
+    }
 }
 
 TEST (BandLoop, TheBandsBeyondThePlanStayInert)

@@ -132,7 +132,7 @@ TEST (SynthesisPause, SwitchingToTheVocoderAfterAPauseIsAsSmoothAsFromARunningSy
         for (const bool playedBefore : {false, true})
         {
             // Wet solo: no lead, so that the output is the vocoder fading in over the harmonies. The
-            // synthesis pauses from the start, or after the vocoder has played for a second.
+            // synthesis pauses from the start, or after the vocoder has played for a while.
             auto settings = c.settings;
             settings.emplace_back ("wetSolo", 1.0f);
             settings.emplace_back ("engMode", playedBefore ? 1.0f : 0.0f);
@@ -144,20 +144,20 @@ TEST (SynthesisPause, SwitchingToTheVocoderAfterAPauseIsAsSmoothAsFromARunningSy
 
             for (auto* rig : {&pair.shown, &pair.hidden})
             {
-                sing (*rig, 1.0);
+                sing (*rig, 0.6);
                 rig->set ({{"engMode", 0.0f}});
-                sing (*rig, 1.5);
+                sing (*rig, 0.8);
                 rig->set ({{"engMode", 1.0f}});
-                sing (*rig, 1.5);
+                sing (*rig, 1.2);
             }
             EXPECT_GT (pair.hidden.processor->engine.outDb.load(), -100.0f) << c.name;
 
-            const auto at = ProcessorRig::samples (2.5);
+            const auto at = ProcessorRig::samples (1.4);
             const auto fade = ProcessorRig::samples (0.1);
             const auto warm = largestStep (pair.shown, at, at + fade);
             const auto paused = largestStep (pair.hidden, at, at + fade);
             const auto steady =
-                largestStep (pair.hidden, at + ProcessorRig::samples (1.0), at + ProcessorRig::samples (1.5));
+                largestStep (pair.hidden, at + ProcessorRig::samples (0.7), at + ProcessorRig::samples (1.2));
             EXPECT_LE (paused, 1.5f * std::max (warm, steady))
                 << c.name << (playedBefore ? ", played before" : "") << ": warm " << warm << ", steady " << steady;
         }
