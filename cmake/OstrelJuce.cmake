@@ -24,14 +24,6 @@ target_compile_definitions(ostrel_juce_config INTERFACE
     JUCE_VST3_CAN_REPLACE_VST2=0
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_STRICT_REFCOUNTEDPOINTER=1)
-# juce::dsp::FFT runs JUCE's own engine. FFTW (Debian's libfftw3-dev, opened at run time through
-# JUCE's shared-FFTW option) gives the same unnormalised magnitudes about five times faster, but
-# through JUCE's plans it allocates a buffer on every transform, which the audio thread must not;
-# the option stays for measuring it (ostrel_bench fftMagnitudes4096).
-option(OSTREL_SHARED_FFTW "Let juce::dsp::FFT use the shared FFTW library (allocates per transform)" OFF)
-if(OSTREL_SHARED_FFTW)
-    target_compile_definitions(ostrel_juce_config INTERFACE JUCE_DSP_USE_SHARED_FFTW=1)
-endif()
 foreach(module IN LISTS OSTREL_JUCE_MODULES)
     target_compile_definitions(ostrel_juce_config INTERFACE JUCE_MODULE_AVAILABLE_${module}=1)
 endforeach()

@@ -63,16 +63,33 @@ int sequencerStep (const EngineParams& p, double beatPosition) noexcept
     return (int) (((step % steps) + steps) % steps);
 }
 
-void BandGains::tick (std::span<EngineBand> bands, const EngineParams& p, const EngineGrid& grid,
+bool BandGains::captureNow (const EngineParams& p, const float* x, int n, double sampleRate) noexcept
+{
+    if (!p.freeze)
+    {
+        recapturePending = false; // a later rising edge captures at once
+        return false;
+    }
+    if (!recapturePending)
+        return !freezeWas;
+
+    const float loudest = *std::max_element (x, x + n);
+    voicedTicks = loudest > voiceFloor ? voicedTicks + 1 : 0;
+    if (voicedTicks < recaptureTicks (sampleRate))
+        return false;
+    recapturePending = false;
+    return true;
+}
+
+void BandGains::tick (BandBank& bands, int count, const EngineParams& p, const EngineGrid& grid,
                       const BandGainInputs& in) noexcept
 {
-    const int n = (int) std::min (bands.size(), (size_t) 64);
+    const int n = std::clamp (count, 0, kMaxBands);
     if (n == 0)
         return;
 
     Envelopes e{};
-    for (int b = 0; b < n; ++b)
-        e[(size_t) b] = bands[(size_t) b].env;
+    std::copy_n (bands.env, n, e.begin());
 
     if (p.era == era::talkbox)
         talkboxContrast (e, n);
@@ -80,7 +97,7 @@ void BandGains::tick (std::span<EngineBand> bands, const EngineParams& p, const 
     if (morph > 0.001f)
         scramble (e, n, morph, p.guard, grid);
 
-    const auto ringLength = (int) bands[0].envelopeRing.size();
+    const auto ringLength = bands.ringLength();
     const float smear = p.smear / 100.0f;
     const bool smearing = smear > 0.001f && ringLength >= 3;
     const double echoTicks = kEchoBeats[(size_t) used::echoTime (p)] * 60.0 / in.tempo * in.sampleRate / tickLength;
@@ -89,38 +106,45 @@ void BandGains::tick (std::span<EngineBand> bands, const EngineParams& p, const 
 
     const float hold = std::min (p.hold / 100.0f, 1.0f);
     const float holdDecay = (float) std::exp (-tickLength / ((0.2 + 4.0 * p.hold / 100.0) * in.sampleRate));
-    const bool capture = p.freeze && ! freezeWas;
-    const float gateCoefficient = tickCoefficient (0.001 + 0.04 * p.glide / 100.0, in.sampleRate);
 
     for (int b = 0; b < n; ++b)
     {
-        auto& band = bands[(size_t) b];
-        float x = e[(size_t) b];
+        const auto i = (size_t) b;
+        float& x = e[i];
 
         if (smearing)
         {
             const auto delay = (long long) ((0.1 + 1.8 * smearAt (grid, b, n)) * echoTicks);
             const int d = delay > 0 ? (int) std::min (delay, (long long) ringLength - 2) : 1;
-            auto& ring = band.envelopeRing;
-            const float echo = ring[(size_t) ((writePos + ringLength - d) % ringLength)];
-            ring[(size_t) writePos] = x * echoIn + echo * echoFeedback;
+            auto* ring = bands.envelopeRing (b);
+            const float echo = ring[(writePos + ringLength - d) % ringLength];
+            ring[writePos] = x * echoIn + echo * echoFeedback;
             x += 1.5f * smear * echo;
         }
         else if (ringLength > 0)
         {
-            band.envelopeRing[(size_t) writePos] = 0.0f;
+            bands.envelopeRing (b)[writePos] = 0.0f;
         }
 
         if (hold > 0.0f)
         {
-            band.holdPeak = std::max (band.holdPeak * holdDecay, in.vowelGate * x);
-            x = std::max (band.holdPeak * hold, x);
+            bands.holdPeak[i] = std::max (bands.holdPeak[i] * holdDecay, in.vowelGate * x);
+            x = std::max (bands.holdPeak[i] * hold, x);
         }
+    }
 
+    const bool capture = captureNow (p, e.data(), n, in.sampleRate);
+    const bool frozen = p.freeze && !recapturePending;
+    const float gateCoefficient = tickCoefficient (0.001 + 0.04 * p.glide / 100.0, in.sampleRate);
+
+    for (int b = 0; b < n; ++b)
+    {
+        const auto i = (size_t) b;
+        float x = e[i];
         if (capture)
-            band.frozenEnv = x;
-        if (p.freeze)
-            x = band.frozenEnv;
+            bands.frozenEnv[i] = x;
+        if (frozen)
+            x = bands.frozenEnv[i];
 
         float target = 1.0f;
         if (p.seqOn)
@@ -129,10 +153,10 @@ void BandGains::tick (std::span<EngineBand> bands, const EngineParams& p, const 
             const bool on = ((grid.seq[(size_t) row].load() >> in.step) & 1u) != 0;
             target = on ? 1.0f : 1.0f - p.seqDepth / 100.0f;
         }
-        band.seqGate += (target - band.seqGate) * gateCoefficient;
-        x *= band.seqGate;
+        bands.seqGate[i] += (target - bands.seqGate[i]) * gateCoefficient;
+        x *= bands.seqGate[i];
 
-        band.controlGain = std::isfinite (x) ? x : 0.0f;
+        bands.controlGain[i] = std::isfinite (x) ? x : 0.0f;
     }
 
     freezeWas = p.freeze;
@@ -140,16 +164,19 @@ void BandGains::tick (std::span<EngineBand> bands, const EngineParams& p, const 
         writePos = (writePos + 1) % ringLength;
 }
 
-void driftBands (std::span<EngineBand> bands, float drift, double sampleRate) noexcept
+void driftBands (BandBank& bands, int count, float drift, double sampleRate) noexcept
 {
-    for (auto& band : bands)
+    for (int b = 0; b < count; ++b)
     {
-        advancePhase (band.driftPhase, band.driftIncrement);
+        const auto i = (size_t) b;
+        advancePhase (bands.driftPhase[i], bands.driftIncrement[i]);
 
-        const double f = band.freq * (1.0 + 0.012 * drift / 100.0 * std::sin (band.driftPhase));
-        band.synthL[0].setBandPass (f, sampleRate, std::max (band.q, 0.2f));
-        for (auto* filter : {&band.synthL[1], &band.synthR[0], &band.synthR[1]})
-            filter->copyCoefficientsFrom (band.synthL[0]);
+        const double f = bands.freq[i] * (1.0 + 0.012 * drift / 100.0 * std::sin (bands.driftPhase[i]));
+        Biquad design;
+        design.setBandPass (f, sampleRate, std::max (bands.q[i], 0.2f));
+        for (auto* synth : {bands.synthL, bands.synthR})
+            for (int s = 0; s < 2; ++s)
+                synth[s].setCoefficients (b, design);
     }
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "dsp/EngineBand.h"
+#include "dsp/BandBank.h"
 #include "dsp/EngineGrid.h"
 #include "dsp/EngineParams.h"
 
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <span>
 
 namespace ostrel
 {
@@ -33,6 +32,10 @@ struct BandGainInputs
 // The control gains of the bands, once per control tick (32 samples), from their voice envelopes:
 // Talkbox contrast, scramble with consonant guard, smear and consonant echo, vowel hold, freeze and
 // sequencer gating. The envelope delay rings of the bands share one write position.
+//
+// Freeze captures on its rising edge. A reset clears what was captured, so a freeze that is on across
+// a reset (or on when the plug-in starts) takes the live bands again once they have carried the voice
+// for `recaptureSeconds`; until then the bands follow the live envelopes.
 class BandGains
 {
 public:
@@ -44,19 +47,39 @@ public:
         return (size_t) std::ceil (0.375 * sampleRate) + 4;
     }
 
-    // The rings start again at their beginning (the bands clear their own rings).
-    void reset() noexcept { writePos = 0; }
+    // How long the voice sounds before a freeze held across a reset captures it: long enough for the
+    // slowest band envelope to have risen.
+    static constexpr double recaptureSeconds = 0.05;
+    static int recaptureTicks (double sampleRate) noexcept
+    {
+        return (int) std::ceil (recaptureSeconds * sampleRate / tickLength);
+    }
+    // The loudest band envelope that counts as carrying the voice.
+    static constexpr float voiceFloor = 1e-4f;
 
-    void tick (std::span<EngineBand> bands, const EngineParams& p, const EngineGrid& grid,
+    // The rings start again at their beginning (the bands clear their own rings and frozen envelopes).
+    void reset() noexcept
+    {
+        writePos = 0;
+        recapturePending = true;
+        voicedTicks = 0;
+    }
+
+    void tick (BandBank& bands, int count, const EngineParams& p, const EngineGrid& grid,
                const BandGainInputs& in) noexcept;
 
 private:
+    // Whether this tick takes the frozen envelopes from x (the envelopes at the freeze step).
+    bool captureNow (const EngineParams& p, const float* x, int n, double sampleRate) noexcept;
+
     int writePos = 0;
     bool freezeWas = false;
+    bool recapturePending = true; // since the last reset nothing has been frozen
+    int voicedTicks = 0;
 };
 
 // "Analog Bank" and "Retro 78" drift: each band's synthesis filters wander around its frequency
 // (states kept).
-void driftBands (std::span<EngineBand> bands, float drift, double sampleRate) noexcept;
+void driftBands (BandBank& bands, int count, float drift, double sampleRate) noexcept;
 
 } // namespace ostrel

@@ -174,8 +174,8 @@ BandFrequencies planBandFrequencies (const EngineParams& p, int root, int scale,
     return evenPlan (limits);
 }
 
-void designBands (std::array<EngineBand, kMaxBands>& bands, int previousCount, const BandFrequencies& plan,
-                  const EngineParams& p, double sampleRate) noexcept
+void designBands (BandBank& bands, int previousCount, const BandFrequencies& plan, const EngineParams& p,
+                  double sampleRate) noexcept
 {
     const auto formantFactor = std::exp2 (-p.formant / 12.0);
     const auto width = p.era == era::space ? 1.0 : p.width / 100.0;
@@ -183,31 +183,36 @@ void designBands (std::array<EngineBand, kMaxBands>& bands, int previousCount, c
 
     for (int i = 0; i < plan.count; ++i)
     {
-        auto& band = bands[(size_t) i];
-        const auto f = (double) plan.freq[(size_t) i];
+        const auto b = (size_t) i;
+        const auto f = (double) plan.freq[b];
         const auto octaves = std::max (std::log2 (spacingRatio (plan, i)), 0.02);
         const auto q0 = 1.0 / (2.0 * std::sinh (octaves * std::numbers::ln2 / 2.0));
         const auto q = std::clamp (resonance * q0, 0.5, 120.0);
-        band.freq = (float) f;
-        band.q = (float) q;
+        bands.freq[b] = (float) f;
+        bands.q[b] = (float) q;
 
-        band.analysis[0].setBandPass (formantFactor * f, sampleRate, q);
-        band.analysis[1].setBandPass (formantFactor * f, sampleRate, q);
-        band.analysis[1].clear();
-        for (auto* synth : {band.synthL, band.synthR})
+        Biquad design;
+        design.setBandPass (formantFactor * f, sampleRate, q);
+        bands.analysis[0].setCoefficients (i, design);
+        bands.analysis[1].setCoefficients (i, design);
+        bands.analysis[1].clear (i);
+        design.setBandPass (f, sampleRate, q);
+        for (auto* synth : {bands.synthL, bands.synthR})
             for (int s = 0; s < 2; ++s)
-                synth[s].setBandPass (f, sampleRate, q);
+                synth[s].setCoefficients (i, design);
 
         const auto pan = (i % 2 == 1 ? width : -width);
-        band.gainL = (float) std::cos ((pan + 1.0) * std::numbers::pi / 4.0);
-        band.gainR = (float) std::sin ((pan + 1.0) * std::numbers::pi / 4.0);
+        bands.gainL[b] = (float) std::cos ((pan + 1.0) * std::numbers::pi / 4.0);
+        bands.gainR[b] = (float) std::sin ((pan + 1.0) * std::numbers::pi / 4.0);
 
         const auto driftHz = 0.05 + 0.25 * ((i * 7919) % 97) / 97.0;
-        band.driftIncrement = (float) (2.0 * std::numbers::pi * 32.0 * driftHz / sampleRate);
+        bands.driftIncrement[b] = (float) (2.0 * std::numbers::pi * 32.0 * driftHz / sampleRate);
 
         if (i >= previousCount)
-            band.clearRunningState();
+            bands.clearRunningState (i);
     }
+    for (int i = plan.count; i < BandBank::lanesFor (plan.count); ++i)
+        bands.makeInert (i);
 }
 
 } // namespace ostrel

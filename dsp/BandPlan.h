@@ -1,14 +1,12 @@
 #pragma once
 
-#include "dsp/EngineBand.h"
+#include "dsp/BandBank.h"
 #include "dsp/EngineParams.h"
 
 #include <array>
 
 namespace ostrel
 {
-
-constexpr int kMaxBands = 64;
 
 // Order in which key bands are kept when there are more than the plan has room for, indexed by the
 // pitch class above the key root: root, fifth, minor and major third, sevenths, second, fourth,
@@ -41,8 +39,9 @@ struct BandPlanInputs
 BandFrequencies planBandFrequencies (const EngineParams& p, int root, int scale, double sampleRate) noexcept;
 
 // Designs the bands of a plan: Q from the spacing and resonance, analysis filters shifted by the
-// formant, pan, drift rate. Bands at or above previousCount are new and start from silence.
-void designBands (std::array<EngineBand, kMaxBands>& bands, int previousCount, const BandFrequencies& plan,
-                  const EngineParams& p, double sampleRate) noexcept;
+// formant, pan, drift rate. Bands at or above previousCount are new and start from silence; the rest of
+// the last lane group is made inert.
+void designBands (BandBank& bands, int previousCount, const BandFrequencies& plan, const EngineParams& p,
+                  double sampleRate) noexcept;
 
 } // namespace ostrel

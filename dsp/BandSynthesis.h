@@ -1,9 +1,6 @@
 #pragma once
 
-#include "dsp/CarrierFrame.h"
-#include "dsp/EngineBand.h"
-
-#include <span>
+#include "dsp/BandBank.h"
 
 namespace ostrel
 {
@@ -27,11 +24,5 @@ struct StereoSample
 {
     float left = 0.0f, right = 0.0f;
 };
-
-// One sample of every band: the voice's band envelope follows the analysis filters, the carrier's
-// band is normalised to its tracked level and scaled by the band's smoothed control gain; the bands
-// are panned and summed.
-StereoSample synthesiseBands (std::span<EngineBand> bands, float voice, const BandCarrier& carrier,
-                              const TrackerCoefficients& trackers) noexcept;
 
 } // namespace ostrel

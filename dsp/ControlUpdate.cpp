@@ -77,13 +77,20 @@ void CarrierFilters::update (const EngineParams& p, double sampleRate) noexcept
     }
 }
 
-void setEnvelopeCoefficients (EngineBand& band, double sampleRate, float releaseMs, int eraChoice) noexcept
+void CarrierFilters::clearStates() noexcept
 {
-    const double f = band.freq;
+    for (auto* filter : {&pad, &song, &bandwidthL, &bandwidthR, &sibilance[0], &sibilance[1]})
+        filter->clear();
+}
+
+void setEnvelopeCoefficients (BandBank& bands, int b, double sampleRate, float releaseMs, int eraChoice) noexcept
+{
+    const auto i = (size_t) b;
+    const double f = bands.freq[i];
     const double r = eraChoice == era::talkbox ? std::min (releaseMs, 35.0f) : releaseMs;
-    band.attack = (float) onePole (std::max (1.5 / f, 0.001), sampleRate);
-    band.release = (float) onePole (std::max (3.0 / f, r * 0.0005), sampleRate);
-    band.rmsCoef = (float) onePole (std::max (0.8 / f, 0.0015), sampleRate);
+    bands.attack[i] = (float) onePole (std::max (1.5 / f, 0.001), sampleRate);
+    bands.release[i] = (float) onePole (std::max (3.0 / f, r * 0.0005), sampleRate);
+    bands.rmsCoef[i] = (float) onePole (std::max (0.8 / f, 0.0015), sampleRate);
 }
 
 } // namespace ostrel

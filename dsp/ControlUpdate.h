@@ -1,7 +1,7 @@
 #pragma once
 
+#include "dsp/BandBank.h"
 #include "dsp/Biquad.h"
-#include "dsp/EngineBand.h"
 #include "dsp/EngineParams.h"
 
 #include <array>
@@ -59,9 +59,10 @@ struct CarrierFilters
     int sibilanceEra = -1;           // era the sibilance filter was designed for, -1 none
 
     void update (const EngineParams& p, double sampleRate) noexcept;
+    void clearStates() noexcept;
 };
 
-// The band's envelope follower coefficients for its frequency, the release time and the era.
-void setEnvelopeCoefficients (EngineBand& band, double sampleRate, float releaseMs, int era) noexcept;
+// The envelope follower coefficients of band b for its frequency, the release time and the era.
+void setEnvelopeCoefficients (BandBank& bands, int b, double sampleRate, float releaseMs, int era) noexcept;
 
 } // namespace ostrel

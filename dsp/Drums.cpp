@@ -36,7 +36,7 @@ float Drums::kick (double sampleRate) noexcept
     advancePhase (kickPhase, radiansPerSample (45.0 + 140.0 * kickPitchEnv, sampleRate));
     kickPitchEnv *= 0.9992f;
     kickAmplitude *= 0.99985f;
-    return std::sin (kickPhase) * kickAmplitude;
+    return kickAmplitude > 0.0f ? std::sin (kickPhase) * kickAmplitude : 0.0f;
 }
 
 float Drums::click (float w) noexcept

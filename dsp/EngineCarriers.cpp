@@ -12,12 +12,13 @@ namespace ostrel
 {
 namespace
 {
-float bankSum (ChordBank& bank, int active) noexcept
+// The bank's saws at 0.5 / sqrt (active) each; root is that square root, taken once per call.
+float bankSum (ChordBank& bank, int active, float root) noexcept
 {
     float sum = 0.0f;
     for (int i = 0; i < active; ++i)
         sum += bank[(size_t) i].next();
-    return sum * 0.5f / std::sqrt ((float) std::max (active, 1));
+    return sum * 0.5f / root;
 }
 
 bool isDrum (int carrierChoice) noexcept
@@ -86,11 +87,11 @@ CarrierFrame OstrelEngine::carrierSample (const EngineParams& params) noexcept
 
     if (laneUse.chordsNeeded)
     {
-        const float key = bankSum (keyBank, keyBankActive);
+        const float key = bankSum (keyBank, keyBankActive, keyBankRoot);
         float song = key, b = 0.0f;
         if (chordFollowed())
         {
-            song = bankSum (songBank, songBankActive);
+            song = bankSum (songBank, songBankActive, songBankRoot);
             b = params.blend / 100.0f;
         }
         const float mix = (1.0f - b) * key + b * song;

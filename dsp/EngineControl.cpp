@@ -7,7 +7,8 @@
 #include "dsp/analysis/ChordTypes.h"
 
 #include <algorithm>
-#include <span>
+#include <cmath>
+#include <limits>
 
 namespace ostrel
 {
@@ -97,6 +98,8 @@ void OstrelEngine::updateCarrierSetup (const EngineParams& params)
         }
     }
 
+    keyBankRoot = std::sqrt ((float) std::max (keyBankActive, 1));
+    songBankRoot = std::sqrt ((float) std::max (songBankActive, 1));
     droneSaw.increment = noteIncrement (rootUse + 48, sampleRate);
     carrierFilters.update (params, sampleRate);
     laneUse = laneUseOf (params);
@@ -106,8 +109,8 @@ void OstrelEngine::updateCarrierSetup (const EngineParams& params)
 void OstrelEngine::updateControlGains (const EngineParams& params)
 {
     voiceGains = voiceGainsOf (params);
-    for (size_t b = 0; b < (size_t) bandsInUse; ++b)
-        setEnvelopeCoefficients (bands[b], sampleRate, params.release, params.era);
+    for (int b = 0; b < bandsInUse; ++b)
+        setEnvelopeCoefficients (bands, b, sampleRate, params.release, params.era);
 }
 
 HarmonyInputs OstrelEngine::harmonyInputs() const noexcept
@@ -136,7 +139,7 @@ void OstrelEngine::controlTick (const EngineParams& params)
     const int step = sequencerStep (params, position);
     seqStep.store (step);
     if ((params.era == era::analogBank || params.era == era::retro78) && params.drift > 0.5f)
-        driftBands (std::span (bands.data(), (size_t) bandsInUse), params.drift, sampleRate);
+        driftBands (bands, bandsInUse, params.drift, sampleRate);
 
     harmony.tick (harmonyInputs(), params, sampleRate, harmonyOut);
 
@@ -146,6 +149,7 @@ void OstrelEngine::controlTick (const EngineParams& params)
         voiceNote[v].store (harmonyOut.note[v]);
         voiceShift[v] = harmonyOut.shift[v];
         voiceActive[v] = harmonyOut.active[v];
+        shiftsOut[v] = voiceActive[v] ? voiceShift[v] : std::numeric_limits<float>::quiet_NaN();
     }
     analysis.pitch.freshPitch = false;
 
@@ -161,10 +165,10 @@ void OstrelEngine::updateBandGains (const EngineParams& params, int step)
     in.vowelGate = classes.laneGate[classVowel];
     in.tempo = callConstants.tempo;
     in.sampleRate = sampleRate;
-    bandGains.tick (std::span (bands.data(), (size_t) bandsInUse), params, grid, in);
+    bandGains.tick (bands, bandsInUse, params, grid, in);
 
-    for (size_t b = 0; b < (size_t) bandsInUse; ++b)
-        bandLevel[b].store (bands[b].controlGain);
+    for (int b = 0; b < bandsInUse; ++b)
+        bandLevel[(size_t) b].store (bands.controlGain[b]);
 }
 
 } // namespace ostrel

@@ -1,15 +1,22 @@
 #include "dsp/EngineOutputStage.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace ostrel
 {
 namespace
 {
+// A float is not finite when all its exponent bits are set; the test over the whole ring, or-ed
+// together, runs on whole vectors.
 bool allFinite (const std::vector<float>& ring) noexcept
 {
-    return std::all_of (ring.begin(), ring.end(), [] (float x) { return std::isfinite (x); });
+    std::uint32_t nonFinite = 0;
+    for (float x : ring)
+        nonFinite |= (std::uint32_t) ((std::bit_cast<std::uint32_t> (x) & 0x7f800000u) == 0x7f800000u);
+    return nonFinite == 0;
 }
 
 // The least level a carrier band is divided by: a fraction of the carrier's own level.
@@ -30,12 +37,9 @@ void EngineOutputStage::prepare (double sampleRate)
     for (int side = 0; side < 2; ++side)
     {
         lofiHighPass[side].setHighPass (300.0, sampleRate, 0.7071);
-        lofiHighPass[side].clear();
         lofiLowPass[side].setLowPass (3400.0, sampleRate, 0.7071);
-        lofiLowPass[side].clear();
     }
-    lofiHeldL = lofiHeldR = 0.0f;
-    lofiCounter = 0;
+    clearEraState();
     reset();
 }
 
@@ -44,6 +48,19 @@ void EngineOutputStage::reset() noexcept
     carrierPowerL = carrierPowerR = 0.0f;
     voicePower = outputPower = 0.0f;
     makeupGain = 1.0f;
+}
+
+void EngineOutputStage::clearEraState() noexcept
+{
+    for (int side = 0; side < 2; ++side)
+    {
+        lofiHighPass[side].clear();
+        lofiLowPass[side].clear();
+    }
+    lofiHeldL = lofiHeldR = 0.0f;
+    lofiCounter = 0;
+    std::fill (spaceRingL.begin(), spaceRingL.end(), 0.0f);
+    std::fill (spaceRingR.begin(), spaceRingR.end(), 0.0f);
 }
 
 void EngineOutputStage::followCarrier (float left, float right, float k50ms) noexcept

@@ -29,6 +29,8 @@ struct EngineOutputStage
 
     // Clears the level follower and returns the make-up gain to 1.
     void reset() noexcept;
+    // Clears what the era stages hold of earlier output (filters, the held pair, the delay rings).
+    void clearEraState() noexcept;
 
     // Follows the carrier's power (50 ms) for the bands' normalisation floors.
     void followCarrier (float left, float right, float k50ms) noexcept;

@@ -1,11 +1,9 @@
 // The engine's per-sample vocoder: carriers, the control tick, the bands and the output stage.
 #include "dsp/OstrelEngine.h"
 
-#include "dsp/BandSynthesis.h"
 #include "dsp/EngineChoices.h"
 #include "dsp/EraColour.h"
-
-#include <span>
+#include "dsp/VectorKernels.h"
 
 namespace ostrel
 {
@@ -23,6 +21,15 @@ float sibilanceGain (const EngineParams& p, float sibilantGate) noexcept
 void OstrelEngine::synthesise (float voice, const EngineParams& params, float& outL, float& outR)
 {
     analysis.classes.followLanes();
+    if (!synthesisNeeded)
+    {
+        followBandsOnly (voice, params);
+        outL = outR = 0.0f;
+        return;
+    }
+    if (synthesisPaused)
+        resumeSynthesis();
+
     const auto carrier = carrierSample (params);
 
     if (controlCounter == 0)
@@ -32,8 +39,8 @@ void OstrelEngine::synthesise (float voice, const EngineParams& params, float& o
     outputStage.followCarrier (carrier.left, carrier.right, callConstants.k50ms);
     const BandCarrier bandCarrier { carrier.left, carrier.right, carrier.stereo, outputStage.floorL(),
                                     outputStage.floorR() };
-    const auto sum = synthesiseBands (std::span (bands.data(), (size_t) bandsInUse), voice, bandCarrier,
-                                      { callConstants.k12ms, callConstants.k200ms });
+    const auto sum =
+        kernels->synthesiseBands (bands, bandsInUse, voice, bandCarrier, {callConstants.k12ms, callConstants.k200ms});
     outputStage.matchLevel (voice, sum.left, sum.right, params.freeze);
 
     const float makeup = outputStage.makeupGain;
@@ -62,6 +69,38 @@ void OstrelEngine::synthesise (float voice, const EngineParams& params, float& o
 
     outL = left;
     outR = right;
+}
+
+// While nothing hears the synthesis: what the rest of the plug-in reads of this stage goes on (the
+// MIDI key levels choose the slots of new keys, the control tick makes the harmony notes and band
+// levels), and the bands' voice side keeps their envelopes current.
+void OstrelEngine::followBandsOnly (float voice, const EngineParams& params)
+{
+    synthesisPaused = true;
+    if (laneUse.midiKeysNeeded)
+    {
+        float gate = 0.0f;
+        midiKeysSample (gate);
+    }
+    if (controlCounter == 0)
+        controlTick (params);
+    controlCounter = (controlCounter + 1) % controlTickLength;
+    kernels->followBands (bands, bandsInUse, voice);
+}
+
+// The synthesis starts again from silence: nothing of what it played before the pause comes back
+// (drums, lane samples, the filters' and the "Space" era's memory); the carrier levels and the make-up
+// gain carry on from where they were.
+void OstrelEngine::resumeSynthesis() noexcept
+{
+    synthesisPaused = false;
+    drums.reset();
+    laneSamples.setAllIdle();
+    bands.clearSynthesis (bandsInUse);
+    carrierFilters.clearStates();
+    for (auto* filter : {&hiHatFilters[0], &hiHatFilters[1], &shakerFilter})
+        filter->clear();
+    outputStage.clearEraState();
 }
 
 } // namespace ostrel

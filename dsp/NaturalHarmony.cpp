@@ -3,6 +3,7 @@
 #include "dsp/DspMath.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -160,8 +161,8 @@ void NaturalHarmony::render (const float* voice, const float* pitch, const float
     chunk.gain = onePole (0.008, sampleRate);
     chunk.level = onePole (0.05, sampleRate);
     chunk.match = onePole (0.1 / kMatchInterval, sampleRate);
-    chunk.breathRise = std::exp (-1.0 / (0.012 * sampleRate));
-    chunk.breathFall = std::exp (-1.0 / (0.03 * sampleRate));
+    chunk.breathRise = (float) (1.0 - std::exp (-1.0 / (0.012 * sampleRate)));
+    chunk.breathFall = (float) (1.0 - std::exp (-1.0 / (0.03 * sampleRate)));
     chunk.sep = std::clamp ((double) singing.singSep, 0.0, 1.0);
     chunk.expr = std::clamp ((double) singing.singExpr, 0.0, 1.0);
     chunk.breath = std::clamp ((double) singing.singBreath, 0.0, 1.0);
@@ -210,7 +211,8 @@ void NaturalHarmony::render (const float* voice, const float* pitch, const float
             targetVoice (k, std::clamp (shift, -48.0f, 48.0f), wanted, sung);
             if (!activate (k))
                 continue;
-            layGrains (k);
+            if (grainDue (v))
+                layGrains (k);
             outputVoice (k, left, right, breathTarget);
         }
 
@@ -278,7 +280,11 @@ void NaturalHarmony::trackInput (float x, float pitchHz) noexcept
 
     if (heldPitch >= voicedFloor)
     {
-        heldNote = noteOf (heldPitch);
+        if (!isExactlyZero (heldPitch - heldNotePitch))
+        {
+            heldNote = noteOf (heldPitch); // the pitch stays for whole analysis blocks
+            heldNotePitch = heldPitch;
+        }
         sungNote = sungNote < 0.0 ? heldNote : sungNote + noteSmoothing * (heldNote - sungNote);
         sungNote = std::clamp (sungNote, heldNote - 0.35, heldNote + 0.35);
     }
@@ -486,8 +492,7 @@ void NaturalHarmony::layGrains (int k) noexcept
     const auto now = (double) W;
     const auto singer = std::clamp (singing.singer, Singer::classic, Singer::synthetic);
 
-    // W >= floor(T - P), for a whole-number W.
-    for (int g = 0; g < maxGrainsPerSample && now + 1.0 > v.nextGrain - v.period; ++g)
+    for (int g = 0; g < maxGrainsPerSample && grainDue (v); ++g)
     {
         // Where in the input the grain is taken: behind its output time by the latency and the lag,
         // at a whole number of input periods after the last grain while the voice stays voiced.
@@ -602,15 +607,14 @@ void NaturalHarmony::outputVoice (int k, float& left, float& right, float breath
         follow (v.levelMatch, std::clamp (std::sqrt (v.sourceLevel / v.grainLevel), 0.1, 10.0), chunk.match);
     y *= (float) v.levelMatch;
 
-    const auto toward = v.breath < breathTarget ? 1.0 - chunk.breathRise : 1.0 - chunk.breathFall;
-    v.breath += (breathTarget - v.breath) * (float) toward;
+    v.breath += (breathTarget - v.breath) * (v.breath < breathTarget ? chunk.breathRise : chunk.breathFall);
 
     const auto level = voices[(size_t) k].level;
     const auto smoothGain = [this] (float& gain, float target)
     {
         if (gain < 0.0f)
             gain = target;
-        else
+        else if (std::bit_cast<std::uint32_t> (gain) != std::bit_cast<std::uint32_t> (target)) // at its target it stays
         {
             gain += (float) chunk.gain * (target - gain);
             if (std::abs (target - gain) < 1.0e-6f)

@@ -84,7 +84,8 @@ private:
     // Values fixed for one chunk.
     struct ChunkSettings
     {
-        double gate, gain, breathRise, breathFall, level, match;
+        double gate, gain, level, match;
+        float breathRise, breathFall; // the breath's per-sample steps up and down
         double sep, expr, breath;
         double breathScale;
         std::array<double, numVoices> baseLag; // b·sr·a_k in samples
@@ -94,6 +95,8 @@ private:
     void humaniseOnset() noexcept;
     void targetVoice (int k, float shift, bool wanted, double sungNote) noexcept;
     bool activate (int k) noexcept;
+    // The voice's next grain is due: W >= floor (T - P), for a whole-number W.
+    bool grainDue (const Voice& v) const noexcept { return (double) W + 1.0 > v.nextGrain - v.period; }
     void layGrains (int k) noexcept;
     void layGrain (Voice& v, double centre, double half, double ratio) noexcept;
     double pitchRatio (int k, const Voice& v, bool voiced, double f, float sungAtLookAhead) const noexcept;
@@ -120,7 +123,8 @@ private:
     int holdCountdown = 0, hangCountdown = 0;
     double envelope = 0.0, voicedEnvelope = 0.0, crossingRate = 0.0;
     float lastInput = 0.0f;
-    double heldNote = 0.0; // MIDI note of the held pitch while one is held
+    double heldNote = 0.0;      // MIDI note of the held pitch while one is held
+    float heldNotePitch = 0.0f; // the pitch heldNote was taken from
     double sungNote = -1.0;
     int unvoicedRun = 0, onsetCountdown = 0;
     std::uint32_t onsetCounter = 0;

@@ -54,8 +54,7 @@ void OstrelEngine::prepare (double newSampleRate)
     voiceDelay.prepare (sampleRate);
     analysis.prepare (sampleRate);
 
-    for (auto& band : bands)
-        band.envelopeRing.assign (BandGains::envelopeRingLength (sampleRate), 0.0f);
+    bands.prepareRings (BandGains::envelopeRingLength (sampleRate));
 
     outputStage.prepare (sampleRate);
     prepareCarriers();
@@ -66,11 +65,12 @@ void OstrelEngine::prepare (double newSampleRate)
 
 void OstrelEngine::reset()
 {
-    for (auto& band : bands)
-        band.clearRunningState();
+    for (int b = 0; b < maxBands; ++b)
+        bands.clearRunningState (b);
 
     voiceShift.fill (0.0f);
     voiceActive.fill (false);
+    shiftsOut.fill (std::numeric_limits<float>::quiet_NaN());
     resetControl();
     outputStage.reset();
 
@@ -267,11 +267,7 @@ void OstrelEngine::sampleTail (int s, float delayedVoice, float outL, float outR
         pitchOut[(size_t) s] = analysis.pitch.blockPitch;
 
     if (voiceShiftOut != nullptr)
-    {
-        auto* shifts = voiceShiftOut + (size_t) s * (size_t) numVoices;
-        for (size_t k = 0; k < (size_t) numVoices; ++k)
-            shifts[k] = voiceActive[k] ? voiceShift[k] : std::numeric_limits<float>::quiet_NaN();
-    }
+        std::copy (shiftsOut.begin(), shiftsOut.end(), voiceShiftOut + (size_t) s * (size_t) numVoices);
 
     peakIn = std::max (peakIn, std::abs (delayedVoice));
     peakOut = std::max (peakOut, std::max (std::abs (outL), std::abs (outR)));
@@ -286,8 +282,9 @@ void OstrelEngine::endOfCall (const Transport& transport)
         beatClock = position;
 
     for (int b = 0; b < bandsInUse; ++b)
-        bands[(size_t) b].repairNonFinite();
-    outputStage.repairNonFinite();
+        bands.repairNonFinite (b);
+    if (! synthesisPaused) // a paused output stage holds what the last check left
+        outputStage.repairNonFinite();
 
     inDb.store (meterFall (inDb.load(), peakIn));
     outDb.store (meterFall (outDb.load(), peakOut));

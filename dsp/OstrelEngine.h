@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/BandBank.h"
 #include "dsp/BandGains.h"
 #include "dsp/BandPlan.h"
 #include "dsp/BlepSaw.h"
@@ -7,12 +8,12 @@
 #include "dsp/ChordBank.h"
 #include "dsp/ControlUpdate.h"
 #include "dsp/Drums.h"
-#include "dsp/EngineBand.h"
 #include "dsp/EngineGrid.h"
 #include "dsp/EngineOutputStage.h"
 #include "dsp/EngineParams.h"
 #include "dsp/HarmonyVoices.h"
 #include "dsp/LaneSampleSlots.h"
+#include "dsp/VectorKernels.h"
 #include "dsp/VoiceDelay.h"
 #include "dsp/WhiteNoise.h"
 #include "dsp/analysis/VoiceAnalysis.h"
@@ -31,7 +32,7 @@ namespace ostrel
 class OstrelEngine
 {
 public:
-    static constexpr int maxBands = 64;
+    static constexpr int maxBands = kMaxBands;
     static constexpr int numSpectrumBands = 64;
     static constexpr int numLanes = EngineParams::numLanes;
     static constexpr int numVoices = EngineParams::numVoices;
@@ -73,6 +74,11 @@ public:
                   float* outR, int n, const EngineParams& params, const Transport& transport, float* pitchOut,
                   float* voiceShiftOut);
 
+    // Audio thread, before process(): whether anything hears or reads the band synthesis. While it is
+    // not needed the engine writes silence and keeps only what the rest of the plug-in uses: analysis,
+    // harmony notes, MIDI key levels, and the bands' envelopes and levels (so the bands stay warm).
+    void setSynthesisNeeded (bool needed) noexcept { synthesisNeeded = needed; }
+
     // Message thread: hands a lane sample to the audio thread (an empty vector clears the lane).
     void setLaneSample (int lane, std::vector<float> samples, double sampleRate);
     // Message thread (processor timer): frees the samples the audio thread has retired.
@@ -112,6 +118,8 @@ public:
     std::array<std::atomic<int>, numVoices> voiceNote; // MIDI note per harmony voice, -1 silent
     std::array<float, numVoices> voiceShift {}; // audio thread only
     std::array<bool, numVoices> voiceActive {}; // audio thread only
+    // What voiceShiftOut receives per sample until the next control tick: the shifts, NaN while off.
+    std::array<float, numVoices> shiftsOut {};
     std::atomic<float> inDb { -100.0f }, outDb { -100.0f };
     std::atomic<float> heldPitchHz { 0.0f };
     std::atomic<float> pitchConf { 0.0f };
@@ -145,8 +153,9 @@ public:
     VoiceAnalysis analysis; // pitch, sound classes, spectra, key, chords, quick analysis
     LaneSampleSlots laneSamples;
     std::array<MidiKey, numMidiKeys> midiKeys {};
-    std::array<EngineBand, maxBands> bands {};
+    BandBank bands;
     int bandsInUse = 0;
+    const VectorKernels* kernels = &vectorKernels(); // the vector loops' build for this processor
     EngineOutputStage outputStage;
     int rootUse = 5, scaleUse = 0; // the key in use
     int beatsPerBarUse = 4;
@@ -166,6 +175,7 @@ public:
     bool bandPlanValid = false; // false: the next call rebuilds the band plan
     ChordBank keyBank {}, songBank {};
     int keyBankActive = 0, songBankActive = 0;
+    float keyBankRoot = 1.0f, songBankRoot = 1.0f; // sqrt (max (active, 1)), the banks' level divisor
     std::uint64_t keyBankHash = ~std::uint64_t {}, songBankHash = ~std::uint64_t {};
     BlepSaw droneSaw;
     CarrierFilters carrierFilters;
@@ -190,6 +200,8 @@ private:
     void analysisBlock (const EngineParams&);
     void analysisHop (const EngineParams&, bool hasSong);
     void synthesise (float delayedVoice, const EngineParams&, float& outL, float& outR);
+    void followBandsOnly (float delayedVoice, const EngineParams&);
+    void resumeSynthesis() noexcept;
     void sampleTail (int s, float delayedVoice, float outL, float outR, float* pitchOut, float* voiceShiftOut);
     void endOfCall (const Transport&);
 
@@ -215,6 +227,8 @@ private:
     bool chordFollowed() const noexcept; // a chord of a present song
 
     bool prepared = false;
+    bool synthesisNeeded = true;
+    bool synthesisPaused = false; // the last call wrote silence
     double beatClock = 0.0; // free-running beats while the host is stopped
     double position = 0.0;  // beat position of the sample being processed
     bool hostPlaying = false;

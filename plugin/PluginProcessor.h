@@ -145,6 +145,9 @@ public:
 
     // Flags and chain order
     std::atomic<bool> stateChanged { true };
+    // Open windows, which show the engine's published values: while one is open the engine's band
+    // synthesis runs in "Real voices" too, because the window's output meter reads it.
+    std::atomic<int> openEditors { 0 };
     std::atomic<std::uint64_t> requestedChainOrder { identityChainOrder };
     std::uint64_t activeChainOrder = identityChainOrder;
     float chainFadeGain = 1.0f;
@@ -291,6 +294,8 @@ private:
     ostrel::Transport readTransport (int offset, int n) noexcept;
     void runEngine (int from, int to, bool monoVoice, const SongInput&, const ostrel::EngineParams&,
                     const ostrel::Transport&) noexcept;
+    // Whether the engine's band synthesis is heard this chunk or read by an open window.
+    bool engineSynthesisNeeded() const noexcept;
     // The song part whose snapshot the chunk uses (-1: the live values), and one of its values (the live
     // parameter without a snapshot or for a stored value that is not a number).
     int activeSongPart() const noexcept;

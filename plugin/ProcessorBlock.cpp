@@ -48,6 +48,7 @@ void OstrelProcessor::processChunk (juce::AudioBuffer<float>& chunk, juce::MidiB
     const auto transport = readTransport (offset, n);
     applySongSections (params, transport.ppq, transport.playing);
 
+    engine.setSynthesisNeeded (engineSynthesisNeeded());
     const auto monoVoice = mainIn < 2;
     if (isMidiBuild())
         playMidiKeys (midi, offset, n, engine.midiKeys, sampleRateOrDefault(),
@@ -75,4 +76,11 @@ void OstrelProcessor::runEngine (int from, int to, bool monoVoice, const SongInp
                     at (song.left), at (song.right), engineBuffer.getWritePointer (0, from),
                     engineBuffer.getWritePointer (1, from), length, params, transport, pitchTrack.data() + from,
                     voiceGains.data() + (size_t) ostrel::OstrelEngine::numVoices * (size_t) from);
+}
+
+// The engine output is heard unless the mode crossfade rests at "Real voices" (its weight is then 0);
+// a window's output meter shows it in either mode.
+bool OstrelProcessor::engineSynthesisNeeded() const noexcept
+{
+    return modeMix > 0.0f || pathParams.engMode.get() > 0.5f || openEditors.load (std::memory_order_relaxed) > 0;
 }

@@ -111,26 +111,13 @@ void PitchTracker::runYin() noexcept
     if (power < 1e-7)
         return;
 
-    // Cumulative-mean-normalised difference d'(tau).
-    const float* x = work.data();
+    // Cumulative-mean-normalised difference d'(tau), over the differences d(tau) it replaces.
+    kernels->differences (work.data(), window, tauMax, dPrime.data());
     dPrime[0] = 1.0f;
     double runningSum = 0.0;
     for (int tau = 1; tau <= tauMax; ++tau)
     {
-        const float* y = x + tau;
-        float sums[8]{};
-        int j = 0;
-        for (; j + 8 <= window; j += 8)
-            for (int u = 0; u < 8; ++u)
-            {
-                const float diff = x[j + u] - y[j + u];
-                sums[u] += diff * diff;
-            }
-        float d = 0.0f;
-        for (; j < window; ++j)
-            d += (x[j] - y[j]) * (x[j] - y[j]);
-        for (float s : sums)
-            d += s;
+        const float d = dPrime[(size_t) tau];
         runningSum += d;
         dPrime[(size_t) tau] = runningSum > 0.0 ? (float) (d * tau / runningSum) : 1.0f;
     }

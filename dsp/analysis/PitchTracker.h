@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/Biquad.h"
+#include "dsp/VectorKernels.h"
 #include "dsp/analysis/SungNotes.h"
 
 #include <array>
@@ -66,6 +67,7 @@ private:
     std::array<float, kRingSize> work{};
     std::array<float, kRingSize> dPrime{};
     int ringPos = 0;
+    const VectorKernels* kernels = &vectorKernels();
 
     int blockCounter = 0;
     double energy = 0.0, energyHigh = 0.0, energyLow = 0.0;

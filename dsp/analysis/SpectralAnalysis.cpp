@@ -1,5 +1,9 @@
 #include "dsp/analysis/SpectralAnalysis.h"
 
+#include "dsp/DspMath.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -48,6 +52,7 @@ void SpectralAnalysis::prepare (double newSampleRate)
     voiceRing.fill (0.0f);
     songRing.fill (0.0f);
     outputRing.fill (0.0f);
+    silentOutputs = kSize;
     writePos = 0;
     hopCounter = 0;
     songPower = 0.0f;
@@ -84,6 +89,7 @@ bool SpectralAnalysis::pushSample (float voice, float song) noexcept
 void SpectralAnalysis::pushOutput (float out) noexcept
 {
     outputRing[(size_t) ((writePos + kSize - 1) % kSize)] = out;
+    silentOutputs = isExactlyZero (out) ? std::min (silentOutputs + 1, kSize) : 0;
 }
 
 void SpectralAnalysis::runHop (bool songGiven) noexcept
@@ -103,7 +109,7 @@ void SpectralAnalysis::runHop (bool songGiven) noexcept
         spectrumToChroma (buffer.data(), sampleRate, songChroma);
     }
 
-    transform (outputRing);
+    transformOutput();
     updateSpectrum (specOut);
     thirdOctaveRow (outputRows[(size_t) rowIndex]);
 
@@ -113,12 +119,22 @@ void SpectralAnalysis::runHop (bool songGiven) noexcept
 void SpectralAnalysis::transform (const std::array<float, kSize>& ring) noexcept
 {
     // Oldest sample first: the write position holds the oldest one.
-    const auto older = (size_t) (kSize - writePos);
-    std::copy (ring.begin() + writePos, ring.end(), buffer.begin());
-    std::copy (ring.begin(), ring.begin() + writePos, buffer.begin() + (ptrdiff_t) older);
-    juce::FloatVectorOperations::clear (buffer.data() + kSize, kSize);
-    juce::FloatVectorOperations::multiply (buffer.data(), window.data(), kSize);
-    fft.performFrequencyOnlyForwardTransform (buffer.data(), true);
+    auto* input = fft.input();
+    const auto older = (ptrdiff_t) (kSize - writePos);
+    std::copy (ring.begin() + writePos, ring.end(), input);
+    std::copy (ring.begin(), ring.begin() + writePos, input + older);
+    juce::FloatVectorOperations::multiply (input, window.data(), kSize);
+    fft.magnitudes (buffer.data());
+}
+
+// An output ring of exact zeros (the engine writes them while nothing hears its synthesis) has an
+// all-zero spectrum; it needs no transform.
+void SpectralAnalysis::transformOutput() noexcept
+{
+    if (silentOutputs >= kSize)
+        buffer.fill (0.0f);
+    else
+        transform (outputRing);
 }
 
 void SpectralAnalysis::updateSpectrum (std::array<float, kBands>& spectrum) const noexcept

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "dsp/analysis/Chroma.h"
-
-#include <juce_dsp/juce_dsp.h>
+#include "dsp/analysis/MagnitudeTransform.h"
 
 #include <array>
 
@@ -47,15 +46,17 @@ private:
     using Row = std::array<float, kThirdOctaves>;
 
     void transform (const std::array<float, kSize>& ring) noexcept;
+    void transformOutput() noexcept;
     void updateSpectrum (std::array<float, kBands>& spectrum) const noexcept;
     void thirdOctaveRow (Row& row) const noexcept;
     void updateClarity() noexcept;
 
-    juce::dsp::FFT fft{12};
+    MagnitudeTransform fft;
     std::array<float, kSize> window;
-    std::array<float, 2 * kSize> buffer{};
+    std::array<float, MagnitudeTransform::bins> buffer{}; // magnitudes of the last transform
     std::array<float, kSize> voiceRing{}, songRing{}, outputRing{};
     int writePos = 0;
+    int silentOutputs = 0; // the newest outputs that were exactly 0: from kSize on the ring is silent
     int hopCounter = 0;
     float songPower = 0.0f;
 

@@ -14,7 +14,7 @@ constexpr double kRate = 48000.0;
 
 void bandPlanRebuild (benchmark::State& state)
 {
-    auto bands = std::make_unique<std::array<ostrel::EngineBand, ostrel::kMaxBands>>();
+    auto bands = std::make_unique<ostrel::BandBank>();
     ostrel::EngineParams p;
     p.bandMode = ostrel::bandMode::hybrid;
     p.bands = 64;
@@ -25,7 +25,7 @@ void bandPlanRebuild (benchmark::State& state)
         p.res = p.res > 99.0f ? 0.0f : p.res + 1.0f;
         const auto plan = ostrel::planBandFrequencies (p, 0, p.scale, kRate);
         ostrel::designBands (*bands, plan.count, plan, p, kRate);
-        benchmark::DoNotOptimize (bands->data());
+        benchmark::DoNotOptimize (bands->freq);
     }
 }
 BENCHMARK (bandPlanRebuild)->Unit (benchmark::kMicrosecond);

@@ -1,6 +1,9 @@
-// The vocal engine's cost per second of 48 kHz audio, called in 256-sample chunks as the processor does.
+// The vocal engine's cost per second of 48 kHz audio, called in 256-sample chunks as the processor does
+// (with denormals flushed to zero).
 #include "dsp/EngineChoices.h"
 #include "dsp/OstrelEngine.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +30,7 @@ void runEngine (benchmark::State& state, const ostrel::EngineParams& params)
     ostrel::Transport transport;
     transport.playing = true;
 
+    const juce::ScopedNoDenormals noDenormals;
     for (auto _ : state)
     {
         engine->process (voice.data(), voice.data(), song.data(), song.data(), outL.data(), outR.data(), kChunk, params,

@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <limits>
-#include <span>
 #include <vector>
 
 namespace
@@ -20,11 +19,9 @@ struct GainRig
 {
     explicit GainRig (int count) : n (count)
     {
-        for (auto& band : bands)
-        {
-            band.envelopeRing.assign (BandGains::envelopeRingLength (kRate), 0.0f);
-            band.clearRunningState();
-        }
+        bands.prepareRings (BandGains::envelopeRingLength (kRate));
+        for (int b = 0; b < kMaxBands; ++b)
+            bands.clearRunningState (b);
         params.smear = 0.0f;
         params.morph = 0.0f;
         params.hold = 0.0f;
@@ -35,14 +32,14 @@ struct GainRig
     void setEnvelopes (float (*envelope) (int band))
     {
         for (int b = 0; b < n; ++b)
-            bands[(size_t) b].env = envelope (b);
+            bands.env[b] = envelope (b);
     }
 
-    void tick() { gains.tick (std::span (bands.data(), (size_t) n), params, grid, in); }
-    float gain (int b) const { return bands[(size_t) b].controlGain; }
+    void tick() { gains.tick (bands, n, params, grid, in); }
+    float gain (int b) const { return bands.controlGain[b]; }
 
     int n;
-    std::array<EngineBand, 64> bands {};
+    BandBank bands;
     EngineGrid grid;
     EngineParams params;
     BandGainInputs in;
@@ -140,9 +137,9 @@ TEST (BandGains, ConsonantEchoDelayInTicksIsClampedToTheRing)
         for (auto& amount : rig.grid.smear)
             amount.store (c.smear);
 
-        rig.bands[0].env = 1.0f; // one tick of envelope, then silence
+        rig.bands.env[0] = 1.0f; // one tick of envelope, then silence
         rig.tick();
-        rig.bands[0].env = 0.0f;
+        rig.bands.env[0] = 0.0f;
         int echoedAt = -1;
         for (int t = 1; t <= 18004 && echoedAt < 0; ++t)
         {
@@ -159,13 +156,14 @@ TEST (BandGains, FreezeKeepsTheCapturedEnvelopesWhileTheSequencerGates)
 {
     GainRig rig (12);
     rig.setEnvelopes (rising);
+    rig.tick();
     rig.params.freeze = true;
-    rig.tick(); // captures
+    rig.tick(); // captures on the rising edge
     for (int b = 0; b < 12; ++b)
         EXPECT_FLOAT_EQ (rig.gain (b), rising (b));
 
     for (int b = 0; b < 12; ++b)
-        rig.bands[(size_t) b].env = 0.5f; // singing on
+        rig.bands.env[b] = 0.5f; // singing on
     rig.params.seqOn = true;
     rig.params.seqDepth = 100.0f;
     rig.params.glide = 0.0f;
@@ -181,11 +179,50 @@ TEST (BandGains, FreezeKeepsTheCapturedEnvelopesWhileTheSequencerGates)
     EXPECT_FLOAT_EQ (rig.gain (0), 0.5f);
 }
 
+// A reset clears what freeze captured. A freeze held across it (or on from the start) lets the bands
+// follow the live envelopes until the voice has sounded for a while, then captures them.
+TEST (BandGains, AFreezeOnAcrossAResetCapturesTheLiveBandsAgain)
+{
+    const auto half = [] (int) { return 0.5f; };
+    const auto silent = [] (int) { return 0.0f; };
+    for (const bool capturedBefore : { true, false })
+    {
+        GainRig rig (8);
+        rig.params.freeze = true;
+        if (capturedBefore)
+        {
+            rig.setEnvelopes (rising);
+            rig.params.freeze = false;
+            rig.tick();
+            rig.params.freeze = true;
+            rig.tick();
+            ASSERT_FLOAT_EQ (rig.gain (7), rising (7));
+            for (int b = 0; b < 8; ++b) // the engine's reset
+                rig.bands.clearRunningState (b);
+            rig.gains.reset();
+        }
+
+        rig.setEnvelopes (silent);
+        for (int t = 0; t < 10; ++t)
+            rig.tick();
+        rig.setEnvelopes (half); // the voice comes back: followed live, then frozen
+        for (int t = 0; t < BandGains::recaptureTicks (kRate); ++t)
+        {
+            rig.tick();
+            ASSERT_FLOAT_EQ (rig.gain (3), 0.5f) << capturedBefore << " tick " << t;
+        }
+        rig.setEnvelopes (rising);
+        rig.tick();
+        EXPECT_FLOAT_EQ (rig.gain (3), 0.5f) << capturedBefore;
+        EXPECT_FLOAT_EQ (rig.gain (7), 0.5f) << capturedBefore;
+    }
+}
+
 TEST (BandGains, VowelHoldAndNonFiniteEnvelopes)
 {
     GainRig rig (8);
     rig.setEnvelopes (rising);
-    rig.bands[3].env = std::numeric_limits<float>::quiet_NaN();
+    rig.bands.env[3] = std::numeric_limits<float>::quiet_NaN();
     rig.tick();
     EXPECT_EQ (rig.gain (3), 0.0f);
 

@@ -115,7 +115,7 @@ TEST (BandPlan, NeverMoreThan64Bands)
 
 TEST (BandPlan, BandDesigns)
 {
-    auto bands = std::make_unique<std::array<EngineBand, kMaxBands>>();
+    auto bands = std::make_unique<BandBank>();
     auto& b = *bands;
     BandFrequencies plan;
     plan.count = 3;
@@ -126,11 +126,11 @@ TEST (BandPlan, BandDesigns)
     p.width = 40.0f;
     p.formant = 12.0f;
     p.era = era::hdSpectral;
-    b[1].synthL[0].s1 = 0.25f;
-    b[1].analysis[0].s1 = 0.5f;
-    b[1].analysis[1].s1 = 0.5f;
-    b[2].env = 1.0f;
-    b[2].seqGate = 0.0f;
+    b.synthL[0].s1[1] = 0.25f;
+    b.analysis[0].s1[1] = 0.5f;
+    b.analysis[1].s1[1] = 0.5f;
+    b.env[2] = 1.0f;
+    b.seqGate[2] = 0.0f;
     designBands (b, 2, plan, p, kRate);
 
     // Q from the neighbours' spacing, the resonance and the era.
@@ -140,32 +140,32 @@ TEST (BandPlan, BandDesigns)
         const auto q0 = 1.0 / (2.0 * std::sinh (octaves * std::numbers::ln2 / 2.0));
         return std::clamp (std::pow (4.4, 0.5) * 0.62 * 1.5 * q0, 0.5, 120.0);
     };
-    EXPECT_FLOAT_EQ (b[0].q, (float) qOf (2.0));
-    EXPECT_FLOAT_EQ (b[1].q, (float) qOf (std::sqrt (8.0)));
-    EXPECT_FLOAT_EQ (b[2].q, (float) qOf (4.0));
-    EXPECT_EQ (b[2].freq, 800.0f);
+    EXPECT_FLOAT_EQ (b.q[0], (float) qOf (2.0));
+    EXPECT_FLOAT_EQ (b.q[1], (float) qOf (std::sqrt (8.0)));
+    EXPECT_FLOAT_EQ (b.q[2], (float) qOf (4.0));
+    EXPECT_EQ (b.freq[2], 800.0f);
 
     // Analysis an octave down (formant +12), synthesis at the band.
     Biquad expected;
     expected.setBandPass (100.0, kRate, qOf (std::sqrt (8.0)));
-    EXPECT_FLOAT_EQ (b[1].analysis[0].b0, expected.b0);
-    EXPECT_FLOAT_EQ (b[1].analysis[0].a1, expected.a1);
+    EXPECT_FLOAT_EQ (b.analysis[0].b0[1], expected.b0);
+    EXPECT_FLOAT_EQ (b.analysis[0].a1[1], expected.a1);
     expected.setBandPass (200.0, kRate, qOf (std::sqrt (8.0)));
-    EXPECT_FLOAT_EQ (b[1].synthR[1].b0, expected.b0);
-    EXPECT_FLOAT_EQ (b[1].synthR[1].a2, expected.a2);
+    EXPECT_FLOAT_EQ (b.synthR[1].b0[1], expected.b0);
+    EXPECT_FLOAT_EQ (b.synthR[1].a2[1], expected.a2);
 
     // Kept band: states survive except the second analysis filter's; a new band starts from silence.
-    EXPECT_EQ (b[1].synthL[0].s1, 0.25f);
-    EXPECT_EQ (b[1].analysis[0].s1, 0.5f);
-    EXPECT_EQ (b[1].analysis[1].s1, 0.0f);
-    EXPECT_EQ (b[2].env, 0.0f);
-    EXPECT_EQ (b[2].seqGate, 1.0f);
+    EXPECT_EQ (b.synthL[0].s1[1], 0.25f);
+    EXPECT_EQ (b.analysis[0].s1[1], 0.5f);
+    EXPECT_EQ (b.analysis[1].s1[1], 0.0f);
+    EXPECT_EQ (b.env[2], 0.0f);
+    EXPECT_EQ (b.seqGate[2], 1.0f);
 
     // Pan alternates by the width; the drift rate depends on the index only.
     const auto angle = [] (double pan) { return (pan + 1.0) * std::numbers::pi / 4.0; };
-    EXPECT_FLOAT_EQ (b[0].gainL, (float) std::cos (angle (-0.4)));
-    EXPECT_FLOAT_EQ (b[1].gainR, (float) std::sin (angle (0.4)));
-    EXPECT_FLOAT_EQ (b[2].driftIncrement,
+    EXPECT_FLOAT_EQ (b.gainL[0], (float) std::cos (angle (-0.4)));
+    EXPECT_FLOAT_EQ (b.gainR[1], (float) std::sin (angle (0.4)));
+    EXPECT_FLOAT_EQ (b.driftIncrement[2],
                      (float) (2.0 * std::numbers::pi * 32.0 * (0.05 + 0.25 * ((2 * 7919) % 97) / 97.0) / kRate));
 
     // "Space" pans fully; a frequency beyond 0.45 x the rate is designed at 0.45 x the rate.
@@ -173,10 +173,10 @@ TEST (BandPlan, BandDesigns)
     p.formant = -12.0f;
     plan.freq[2] = 3000.0f;
     designBands (b, 3, plan, p, 8000.0);
-    EXPECT_NEAR (b[0].gainL, 1.0f, 1e-6);
-    EXPECT_NEAR (b[1].gainR, 1.0f, 1e-6);
-    expected.setBandPass (3600.0, 8000.0, b[2].q);
-    EXPECT_FLOAT_EQ (b[2].analysis[0].b0, expected.b0);
+    EXPECT_NEAR (b.gainL[0], 1.0f, 1e-6);
+    EXPECT_NEAR (b.gainR[1], 1.0f, 1e-6);
+    expected.setBandPass (3600.0, 8000.0, b.q[2]);
+    EXPECT_FLOAT_EQ (b.analysis[0].b0[2], expected.b0);
 }
 
 // The engine in C major; the plan is settled at the top of each call.
@@ -189,8 +189,8 @@ struct PlanRun : test::ControlRun
     }
 
     // Marks the plan: only a rebuild designs the analysis filters.
-    void mark() { engine->bands[0].analysis[0].b0 = 123.0f; }
-    bool rebuilt() const { return engine->bands[0].analysis[0].b0 < 100.0f; }
+    void mark() { engine->bands.analysis[0].b0[0] = 123.0f; }
+    bool rebuilt() const { return engine->bands.analysis[0].b0[0] < 100.0f; }
 };
 
 TEST (BandPlan, EnginePublishesThePlan)
@@ -205,20 +205,20 @@ TEST (BandPlan, EnginePublishesThePlan)
     for (size_t i = 0; i < 8; ++i)
     {
         EXPECT_FLOAT_EQ (run.engine->bandFreq[i].load(), expected[i]);
-        EXPECT_FLOAT_EQ (run.engine->bands[i].freq, expected[i]);
+        EXPECT_FLOAT_EQ (run.engine->bands.freq[i], expected[i]);
     }
 
     // Envelope coefficients follow the band frequency and the release.
     run.params.release = 100.0f;
     run.call();
-    const auto& band = run.engine->bands[0];
+    const auto& band = run.engine->bands;
     const auto f = (double) expected[0];
-    EXPECT_FLOAT_EQ (band.attack, (float) (1.0 - std::exp (-1.0 / (std::max (1.5 / f, 0.001) * kRate))));
-    EXPECT_FLOAT_EQ (band.release, (float) (1.0 - std::exp (-1.0 / (0.05 * kRate))));
-    EXPECT_FLOAT_EQ (band.rmsCoef, (float) (1.0 - std::exp (-1.0 / (std::max (0.8 / f, 0.0015) * kRate))));
+    EXPECT_FLOAT_EQ (band.attack[0], (float) (1.0 - std::exp (-1.0 / (std::max (1.5 / f, 0.001) * kRate))));
+    EXPECT_FLOAT_EQ (band.release[0], (float) (1.0 - std::exp (-1.0 / (0.05 * kRate))));
+    EXPECT_FLOAT_EQ (band.rmsCoef[0], (float) (1.0 - std::exp (-1.0 / (std::max (0.8 / f, 0.0015) * kRate))));
     run.params.era = era::talkbox; // release capped at 35 ms, but never under three periods
     run.call();
-    EXPECT_FLOAT_EQ (band.release, (float) (1.0 - std::exp (-1.0 / (std::max (3.0 / f, 0.0175) * kRate))));
+    EXPECT_FLOAT_EQ (band.release[0], (float) (1.0 - std::exp (-1.0 / (std::max (3.0 / f, 0.0175) * kRate))));
 }
 
 TEST (BandPlan, RebuildsExactlyWhenAnInputChanges)
@@ -293,6 +293,6 @@ TEST (BandPlan, AutoKeyWithoutAKeyIsEvenUntilOneIsKnown)
     const auto key = notesHz ({40, 43, 48, 52, 55, 60, 67, 72});
     for (size_t i = 0; i < 8; ++i)
         EXPECT_FLOAT_EQ (run.engine->bandFreq[i].load(), key[i]);
-    EXPECT_NEAR (run.engine->bands[1].gainR, 1.0f, 1e-6);
+    EXPECT_NEAR (run.engine->bands.gainR[1], 1.0f, 1e-6);
 }
 } // namespace

@@ -114,7 +114,7 @@ TEST (EngineFrame, PrepareSizesForTheRate)
         EXPECT_EQ (engine->latency(), c.latency);
         EXPECT_EQ (engine->voiceDelay.getLength(), c.latency);
         EXPECT_EQ (OstrelEngine::latencyFor (c.rate), c.latency);
-        EXPECT_EQ (engine->bands[63].envelopeRing.size(), c.envelopeRing) << c.rate;
+        EXPECT_EQ ((size_t) engine->bands.ringLength(), c.envelopeRing) << c.rate;
         EXPECT_EQ (engine->outputStage.spaceRingL.size(), c.spaceRing) << c.rate;
         EXPECT_EQ (engine->outputStage.spaceRingR.size(), c.spaceRing) << c.rate;
     }
@@ -131,10 +131,10 @@ TEST (EngineFrame, ResetClearsRunningStateButKeepsTheKey)
     e.clarity = 0.7f;
     e.midiKeys[3] = { 60, 0.8f, 0.5f, true, 0.1, 0.01, 0.2, 0.01 };
     e.laneSamples.position[1] = 5.0;
-    e.bands[0].env = 1.0f;
-    e.bands[0].seqGate = 0.3f;
-    e.bands[0].analysis[1].s2 = 0.25f;
-    e.bands[0].envelopeRing[5] = 1.0f;
+    e.bands.env[0] = 1.0f;
+    e.bands.seqGate[0] = 0.3f;
+    e.bands.analysis[1].s2[0] = 0.25f;
+    e.bands.envelopeRing (0)[5] = 1.0f;
     e.outputStage.makeupGain = 3.0f;
     e.voiceShift[2] = 4.0f;
     e.voiceActive[2] = true;
@@ -149,10 +149,10 @@ TEST (EngineFrame, ResetClearsRunningStateButKeepsTheKey)
     EXPECT_FALSE (e.midiKeys[3].held);
     for (double position : e.laneSamples.position)
         EXPECT_EQ (position, 1e12);
-    EXPECT_EQ (e.bands[0].env, 0.0f);
-    EXPECT_EQ (e.bands[0].seqGate, 1.0f);
-    EXPECT_EQ (e.bands[0].analysis[1].s2, 0.0f);
-    EXPECT_EQ (e.bands[0].envelopeRing[5], 0.0f);
+    EXPECT_EQ (e.bands.env[0], 0.0f);
+    EXPECT_EQ (e.bands.seqGate[0], 1.0f);
+    EXPECT_EQ (e.bands.analysis[1].s2[0], 0.0f);
+    EXPECT_EQ (e.bands.envelopeRing (0)[5], 0.0f);
     EXPECT_EQ (e.outputStage.makeupGain, 1.0f);
     EXPECT_FALSE (e.voiceActive[2]);
     EXPECT_EQ (e.voiceShift[2], 0.0f);
@@ -289,12 +289,12 @@ TEST (EngineFrame, EndOfCallRepairsNonFiniteState)
     auto& e = *engine;
     e.prepare (48000.0);
     e.bandsInUse = 2;
-    e.bands[1].analysis[0].s1 = kNaN;
-    e.bands[1].synthR[1].s2 = kInf;
-    e.bands[1].synthR[1].s1 = 0.5f;
-    e.bands[1].env = kInf;
-    e.bands[1].rms = kNaN;
-    e.bands[63].analysis[0].s1 = kNaN; // beyond the band plan: left alone
+    e.bands.analysis[0].s1[1] = kNaN;
+    e.bands.synthR[1].s2[1] = kInf;
+    e.bands.synthR[1].s1[1] = 0.5f;
+    e.bands.env[1] = kInf;
+    e.bands.rms[1] = kNaN;
+    e.bands.analysis[0].s1[63] = kNaN; // beyond the band plan: left alone
     e.outputStage.makeupGain = kNaN;
     e.outputStage.spaceRingL[7] = -kInf;
     e.outputStage.spaceRingR[3] = 0.5f;
@@ -302,13 +302,13 @@ TEST (EngineFrame, EndOfCallRepairsNonFiniteState)
     EngineRun run (e);
     run.call (std::vector<float> (16, 0.1f));
 
-    EXPECT_EQ (e.bands[1].analysis[0].s1, 0.0f);
-    EXPECT_EQ (e.bands[1].synthR[1].s2, 0.0f);
-    EXPECT_EQ (e.bands[1].synthR[1].s1, 0.0f); // both values of a broken state are zeroed
-    EXPECT_EQ (e.bands[1].env, 0.0f);
-    EXPECT_EQ (e.bands[1].rms, 0.0f);
-    EXPECT_TRUE (std::isfinite (e.bands[1].meanSquare)); // fed by the broken filter, then repaired
-    EXPECT_TRUE (std::isnan (e.bands[63].analysis[0].s1));
+    EXPECT_EQ (e.bands.analysis[0].s1[1], 0.0f);
+    EXPECT_EQ (e.bands.synthR[1].s2[1], 0.0f);
+    EXPECT_EQ (e.bands.synthR[1].s1[1], 0.0f); // both values of a broken state are zeroed
+    EXPECT_EQ (e.bands.env[1], 0.0f);
+    EXPECT_EQ (e.bands.rms[1], 0.0f);
+    EXPECT_TRUE (std::isfinite (e.bands.meanSquare[1])); // fed by the broken filter, then repaired
+    EXPECT_TRUE (std::isnan (e.bands.analysis[0].s1[63]));
     EXPECT_EQ (e.outputStage.makeupGain, 1.0f);
     EXPECT_EQ (e.outputStage.spaceRingL[7], 0.0f);
     EXPECT_EQ (e.outputStage.spaceRingR[3], 0.0f); // both rings are cleared

@@ -1,6 +1,6 @@
 // The band synthesis and the vocoder's output stage: carrier normalisation, level match, era colours,
 // the soft clip, and the engine end to end in "Vocoder" mode.
-#include "dsp/BandSynthesis.h"
+#include "dsp/VectorKernels.h"
 #include "dsp/DspMath.h"
 #include "dsp/EngineChoices.h"
 #include "dsp/EngineOutputStage.h"
@@ -16,7 +16,6 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <span>
 #include <vector>
 
 namespace
@@ -28,14 +27,17 @@ constexpr double kRate = 48000.0;
 // Peak output of one band at 100 Hz (control gain 1) for a carrier, after a settling second.
 float bandPeakFor (const std::vector<float>& carrier)
 {
-    EngineBand band;
-    band.freq = 100.0f;
+    auto bands = std::make_unique<BandBank>();
+    auto& band = *bands;
+    band.freq[0] = 100.0f;
+    Biquad design;
+    design.setBandPass (100.0, kRate, 4.0);
     for (auto* filters : { band.analysis, band.synthL, band.synthR })
         for (int i = 0; i < 2; ++i)
-            filters[i].setBandPass (100.0, kRate, 4.0);
-    band.attack = band.release = band.rmsCoef = 0.01f;
-    band.controlGain = band.appliedGain = 1.0f;
-    band.gainL = band.gainR = 1.0f;
+            filters[i].setCoefficients (0, design);
+    band.attack[0] = band.release[0] = band.rmsCoef[0] = 0.01f;
+    band.controlGain[0] = band.appliedGain[0] = 1.0f;
+    band.gainL[0] = band.gainR[0] = 1.0f;
 
     EngineOutputStage stage;
     stage.prepare (kRate);
@@ -45,7 +47,7 @@ float bandPeakFor (const std::vector<float>& carrier)
     {
         stage.followCarrier (carrier[i], carrier[i], (float) onePole (0.05, kRate));
         const BandCarrier c { carrier[i], carrier[i], false, stage.floorL(), stage.floorR() };
-        const auto out = synthesiseBands (std::span (&band, 1), 0.0f, c, trackers);
+        const auto out = vectorKernels().synthesiseBands (band, 1, 0.0f, c, trackers);
         EXPECT_TRUE (std::isfinite (out.left));
         if (i > (size_t) kRate / 2)
             peak = std::max (peak, std::abs (out.left));
@@ -158,6 +160,43 @@ TEST (VocoderEngine, SilenceInKeepsTheOutputSilentAndTheMakeup)
     EXPECT_EQ (engine->outputStage.makeupGain, 1.0f);
     for (int b = 0; b < engine->bandCount.load(); ++b)
         EXPECT_EQ (engine->bandLevel[(size_t) b].load(), 0.0f);
+}
+
+// Freeze on through a reset (the audio guard's, or a new preparation): once the voice is back the
+// vocoder sounds again and holds what it heard, without freeze having to be switched off and on.
+TEST (VocoderEngine, AFreezeHeldAcrossAResetSoundsAgain)
+{
+    auto engine = std::make_unique<OstrelEngine>();
+    engine->prepare (kRate);
+    EngineParams p;
+    p.freeze = true;
+    const auto sing = [&] (const std::vector<float>& voice)
+    {
+        std::vector<float> outL (voice.size()), outR (voice.size());
+        for (size_t i = 0; i + 256 <= voice.size(); i += 256)
+            engine->process (voice.data() + i, nullptr, nullptr, nullptr, outL.data() + i, outR.data() + i, 256, p, {},
+                             nullptr, nullptr);
+        return outL;
+    };
+    const auto rmsOf = [] (const std::vector<float>& x, size_t from)
+    {
+        double sum = 0.0;
+        for (size_t i = from; i < x.size(); ++i)
+            sum += (double) x[i] * x[i];
+        return std::sqrt (sum / (double) (x.size() - from));
+    };
+    const auto voice = test::vowel (kRate, 220.0, 1.0);
+    const auto before = rmsOf (sing (voice), voice.size() / 2);
+    ASSERT_GT (before, 1e-3);
+
+    engine->reset();
+    const auto after = rmsOf (sing (voice), voice.size() / 2);
+    EXPECT_GT (after, 0.25 * before);
+    EXPECT_GT (engine->bands.controlGain[5], 0.0f);
+
+    // Frozen again: silence in keeps the captured bands.
+    sing (test::silence (kRate, 0.3));
+    EXPECT_GT (engine->bands.controlGain[5], 0.0f);
 }
 
 TEST (VocoderEngine, AVoiceComesOutFiniteAndAtASensibleLevelInEveryStyle)
