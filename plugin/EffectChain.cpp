@@ -1,6 +1,6 @@
 // One effect chain on a stereo buffer (the leveller first, then the slots in the active order), and the
 // fade around a change of that order.
-#include "dsp/SoftClip.h"
+#include "dsp/core/SoftClip.h"
 #include "plugin/ChainPlan.h"
 #include "plugin/PluginProcessor.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dsp/FxParams.h"
-#include "dsp/VocalFxParams.h"
+#include "dsp/fx/FxParams.h"
+#include "dsp/fx/VocalFxParams.h"
 #include "plugin/RawParameter.h"
 
 #include <array>

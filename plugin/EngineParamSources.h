@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/EngineParams.h"
+#include "dsp/vocoder/EngineParams.h"
 #include "plugin/RawParameter.h"
 
 #include <vector>

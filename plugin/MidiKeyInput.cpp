@@ -1,6 +1,6 @@
 #include "plugin/MidiKeyInput.h"
 
-#include "dsp/BlepSaw.h"
+#include "dsp/core/BlepSaw.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/OstrelEngine.h"
+#include "dsp/vocoder/OstrelEngine.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

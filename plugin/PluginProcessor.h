@@ -3,10 +3,10 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "dsp/NaturalHarmony.h"
-#include "dsp/OstrelEngine.h"
-#include "dsp/SpaceFX.h"
-#include "dsp/VocalFX.h"
+#include "dsp/harmony/NaturalHarmony.h"
+#include "dsp/vocoder/OstrelEngine.h"
+#include "dsp/fx/space/SpaceFX.h"
+#include "dsp/fx/lead/VocalFX.h"
 #include "plugin/ChainOrder.h"
 #include "plugin/LaneSampleData.h"
 #include "plugin/EffectParamSources.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/EngineParams.h"
+#include "dsp/vocoder/EngineParams.h"
 
 #include <juce_core/juce_core.h>
 

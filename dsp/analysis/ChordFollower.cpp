@@ -1,8 +1,8 @@
 #include "dsp/analysis/ChordFollower.h"
 
-#include "dsp/PitchClass.h"
 #include "dsp/analysis/ChordTypes.h"
 #include "dsp/analysis/Scales.h"
+#include "dsp/core/PitchClass.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,7 +1,7 @@
 #include "dsp/analysis/Chroma.h"
 
-#include "dsp/DspMath.h"
-#include "dsp/PitchClass.h"
+#include "dsp/core/DspMath.h"
+#include "dsp/core/PitchClass.h"
 
 #include <algorithm>
 #include <cmath>

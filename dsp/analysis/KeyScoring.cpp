@@ -1,7 +1,7 @@
 #include "dsp/analysis/KeyScoring.h"
 
-#include "dsp/PitchClass.h"
 #include "dsp/analysis/Scales.h"
+#include "dsp/core/PitchClass.h"
 
 #include <algorithm>
 #include <cmath>

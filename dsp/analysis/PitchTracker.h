@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dsp/Biquad.h"
-#include "dsp/VectorKernels.h"
 #include "dsp/analysis/SungNotes.h"
+#include "dsp/core/Biquad.h"
+#include "dsp/core/VectorKernels.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "dsp/analysis/Scales.h"
 
-#include "dsp/PitchClass.h"
+#include "dsp/core/PitchClass.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "dsp/analysis/SoundClassDetector.h"
 
-#include "dsp/DspMath.h"
+#include "dsp/core/DspMath.h"
 
 #include <algorithm>
 #include <cmath>

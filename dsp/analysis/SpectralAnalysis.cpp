@@ -1,6 +1,6 @@
 #include "dsp/analysis/SpectralAnalysis.h"
 
-#include "dsp/DspMath.h"
+#include "dsp/core/DspMath.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

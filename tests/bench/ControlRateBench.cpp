@@ -1,8 +1,8 @@
 // Cost of the control-rate work: a band-plan rebuild (a knob drag rebuilds once per call) and one
 // control tick of eight harmony voices on chord tones.
-#include "dsp/BandPlan.h"
-#include "dsp/EngineChoices.h"
-#include "dsp/HarmonyVoices.h"
+#include "dsp/harmony/HarmonyVoices.h"
+#include "dsp/vocoder/BandPlan.h"
+#include "dsp/vocoder/EngineChoices.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // The vocal engine's cost per second of 48 kHz audio, called in 256-sample chunks as the processor does
 // (with denormals flushed to zero).
-#include "dsp/EngineChoices.h"
-#include "dsp/OstrelEngine.h"
+#include "dsp/vocoder/EngineChoices.h"
+#include "dsp/vocoder/OstrelEngine.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

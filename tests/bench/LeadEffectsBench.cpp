@@ -1,6 +1,6 @@
 // Lead effect stages: cost of each per second of 48 kHz audio (the rtf counter), in 256-sample blocks
 // with the per-chunk set-up, on a sung-like tone with its pitch track.
-#include "dsp/VocalFX.h"
+#include "dsp/fx/lead/VocalFX.h"
 #include "tests/support/SignalTools.h"
 
 #include <benchmark/benchmark.h>

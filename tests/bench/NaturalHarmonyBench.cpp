@@ -1,5 +1,5 @@
 // Natural-harmony renderer cost per second of 48 kHz audio in 256-sample blocks, with 1 and 8 voices.
-#include "dsp/NaturalHarmony.h"
+#include "dsp/harmony/NaturalHarmony.h"
 #include "tests/support/SignalTools.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // Space effects cost: one iteration is one second of 48 kHz stereo audio in 256-sample chunks, through
 // one stage alone or the whole chain with everything on.
-#include "dsp/SpaceFX.h"
+#include "dsp/fx/space/SpaceFX.h"
 #include "tests/support/SignalTools.h"
 
 #include <benchmark/benchmark.h>

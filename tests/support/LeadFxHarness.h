@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/VocalFX.h"
+#include "dsp/fx/lead/VocalFX.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/SpaceFX.h"
+#include "dsp/fx/space/SpaceFX.h"
 #include "tests/support/TestSignals.h"
 
 #include <juce_dsp/juce_dsp.h>

@@ -1,6 +1,6 @@
 // The bands' control gains per control tick: sequencer steps, scramble and its consonant guard, the
 // consonant echo ring, freeze and sequencer gating.
-#include "dsp/BandGains.h"
+#include "dsp/vocoder/BandGains.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The vectorised band loop against the band loop written one band at a time: the engine's output in
 // every era and with every carrier, through each build of the loop this processor can run.
-#include "dsp/EngineChoices.h"
-#include "dsp/OstrelEngine.h"
-#include "dsp/VectorKernels.h"
+#include "dsp/core/VectorKernels.h"
+#include "dsp/vocoder/EngineChoices.h"
+#include "dsp/vocoder/OstrelEngine.h"
 #include "tests/support/TestSignals.h"
 
 #include <gtest/gtest.h>

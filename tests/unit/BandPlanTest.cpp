@@ -1,8 +1,8 @@
 // The vocoder's band plan: centre frequencies per mode and era, the band designs, and the engine
 // rebuilding the plan exactly when one of its inputs changes.
-#include "dsp/BandPlan.h"
-#include "dsp/EngineChoices.h"
-#include "dsp/OstrelEngine.h"
+#include "dsp/vocoder/BandPlan.h"
+#include "dsp/vocoder/EngineChoices.h"
+#include "dsp/vocoder/OstrelEngine.h"
 #include "tests/support/ControlRun.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The biquad section: its cookbook designs, the frequency limits and the transposed direct form.
-#include "dsp/Biquad.h"
+#include "dsp/core/Biquad.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Oscillators and their tuning by the control update: the BLEP sawtooth, chord banks and voicings, the
 // key and song chord banks, the drone, carrier filters, lane bookkeeping and harmony voice gains.
-#include "dsp/BlepSaw.h"
-#include "dsp/ChordBank.h"
-#include "dsp/EngineChoices.h"
-#include "dsp/OstrelEngine.h"
+#include "dsp/core/BlepSaw.h"
+#include "dsp/vocoder/ChordBank.h"
+#include "dsp/vocoder/EngineChoices.h"
+#include "dsp/vocoder/OstrelEngine.h"
 #include "tests/support/ControlRun.h"
 
 #include <gtest/gtest.h>

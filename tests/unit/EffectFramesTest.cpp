@@ -1,7 +1,7 @@
 // The lead and space effect frames: preparation, reset, the idle rules, the per-chunk values and
 // the stage entries.
-#include "dsp/SpaceFX.h"
-#include "dsp/VocalFX.h"
+#include "dsp/fx/lead/VocalFX.h"
+#include "dsp/fx/space/SpaceFX.h"
 
 #include <gtest/gtest.h>
 

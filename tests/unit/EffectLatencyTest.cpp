@@ -1,6 +1,6 @@
 // Latencies the processor reports for the lead shifter and the harmony renderer.
-#include "dsp/NaturalHarmony.h"
-#include "dsp/VocalFX.h"
+#include "dsp/fx/lead/VocalFX.h"
+#include "dsp/harmony/NaturalHarmony.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The effect settings records: defaults, conversion from plain parameter values, keys and the
 // parameter ids they are filled from.
-#include "dsp/FxParams.h"
-#include "dsp/VocalFxParams.h"
-#include "dsp/VoiceSettings.h"
+#include "dsp/fx/FxParams.h"
+#include "dsp/fx/VocalFxParams.h"
+#include "dsp/harmony/VoiceSettings.h"
 #include "plugin/PluginProcessor.h"
 #include "tests/support/JuceTestEnvironment.h"
 

@@ -1,6 +1,6 @@
 // The vocal engine as a whole: published values through its lifecycle, the call's inputs and outputs,
 // the beat clock, end-of-call repairs and meters.
-#include "dsp/OstrelEngine.h"
+#include "dsp/vocoder/OstrelEngine.h"
 
 #include <gtest/gtest.h>
 

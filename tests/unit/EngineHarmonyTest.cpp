@@ -1,8 +1,8 @@
 // The harmony voices inside the engine: the 32-sample control tick, the voice-shift stream and the
 // published notes, where the notes come from (harmSrc), and reset. Most tests set the analysis results
 // directly on the engine and keep every call shorter than one analysis block; the last ones sing.
-#include "dsp/EngineChoices.h"
-#include "dsp/OstrelEngine.h"
+#include "dsp/vocoder/EngineChoices.h"
+#include "dsp/vocoder/OstrelEngine.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/RealTimeCounters.h"
 #include "tests/support/TestSignals.h"

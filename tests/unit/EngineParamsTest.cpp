@@ -1,6 +1,6 @@
 // The engine's parameter records: their defaults and the values the engine uses for any field.
-#include "dsp/EngineParamLimits.h"
-#include "dsp/PitchClass.h"
+#include "dsp/core/PitchClass.h"
+#include "dsp/vocoder/EngineParamLimits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Note choice of a harmony voice: intervals resolved in a key or chromatically, snapping to a scale,
 // and the chord-tone search with its costs and its preference for the previous note.
-#include "dsp/HarmonyNotes.h"
+#include "dsp/harmony/HarmonyNotes.h"
 
 #include <gtest/gtest.h>
 

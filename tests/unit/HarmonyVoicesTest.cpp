@@ -1,8 +1,8 @@
 // The harmony voices tick by tick: target notes for a sung note in a key or on a chord, the held note
 // and its hysteresis, arrangements, range, leap control, muting, the provisional-key nudge, glide.
-#include "dsp/HarmonyVoices.h"
-#include "dsp/BlepSaw.h"
-#include "dsp/EngineChoices.h"
+#include "dsp/harmony/HarmonyVoices.h"
+#include "dsp/core/BlepSaw.h"
+#include "dsp/vocoder/EngineChoices.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Key scoring, the key state machine with its timing, relearn, and the key of a sung melody.
-#include "dsp/PitchClass.h"
 #include "dsp/analysis/KeyDetector.h"
 #include "dsp/analysis/KeyScoring.h"
 #include "dsp/analysis/Scales.h"
+#include "dsp/core/PitchClass.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/TestSignals.h"
 

@@ -1,5 +1,5 @@
 // Lane samples crossing from the message thread to the audio thread through the lock-free slots.
-#include "dsp/OstrelEngine.h"
+#include "dsp/vocoder/OstrelEngine.h"
 #include "tests/support/RealTimeCounters.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Switching a lead effect on or off in the middle of a note, from the page or from automation, never
 // clicks: no step at the switch is larger than the steps the signal takes by itself.
-#include "dsp/VocalFxParams.h"
+#include "dsp/fx/VocalFxParams.h"
 #include "tests/support/LeadFxHarness.h"
 #include "tests/support/SignalTools.h"
 #include "tests/support/TestSignals.h"

@@ -1,7 +1,7 @@
 // The tune stage: key correction maths, the two pitch shifters, correction, in-key shift, the fixed
 // latency and the crossfades between them.
-#include "dsp/DspMath.h"
-#include "dsp/lead/KeyCorrection.h"
+#include "dsp/core/DspMath.h"
+#include "dsp/fx/lead/KeyCorrection.h"
 #include "tests/support/LeadFxHarness.h"
 #include "tests/support/SignalTools.h"
 

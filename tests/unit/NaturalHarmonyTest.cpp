@@ -1,5 +1,5 @@
 // The "Real voices" renderer: pitch of the voices, panning, silence, idle rule and robustness.
-#include "dsp/NaturalHarmony.h"
+#include "dsp/harmony/NaturalHarmony.h"
 #include "tests/support/SignalTools.h"
 #include "tests/support/TestSignals.h"
 

@@ -1,6 +1,6 @@
 // The drive's 4x half-band resampler: passes the audio band, removes the images above it, and a
 // round trip returns the input.
-#include "dsp/VocalFX.h"
+#include "dsp/fx/lead/VocalFX.h"
 #include "tests/support/SignalTools.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Scale membership and pitch-class arithmetic shared by the analysis and the harmony stages.
 #include "dsp/analysis/Scales.h"
-#include "dsp/PitchClass.h"
+#include "dsp/core/PitchClass.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The delay stage: timing in beats, feedback, ping-pong, tone, duck, throw (with its choir), repeat
 // pitch and the wash into the reverb.
-#include "dsp/space/ChoirVoicing.h"
+#include "dsp/fx/space/ChoirVoicing.h"
 #include "tests/support/SignalTools.h"
 #include "tests/support/SpaceRig.h"
 

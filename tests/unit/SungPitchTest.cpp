@@ -1,9 +1,9 @@
 // What a singer hears on a sung vibrato and a glide: a "Synthetic" harmony voice sits on its note and
 // hard tune with formants kept holds the scale note, both fed a known pitch and through the whole
 // plug-in with its own pitch tracking.
-#include "dsp/DspMath.h"
-#include "dsp/NaturalHarmony.h"
-#include "dsp/lead/KeyCorrection.h"
+#include "dsp/core/DspMath.h"
+#include "dsp/fx/lead/KeyCorrection.h"
+#include "dsp/harmony/NaturalHarmony.h"
 #include "tests/support/LeadFxHarness.h"
 #include "tests/support/ProcessorRig.h"
 #include "tests/support/SignalTools.h"

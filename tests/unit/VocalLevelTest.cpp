@@ -1,6 +1,6 @@
 // The vocal leveller: pass-through when off, the limits of rider and de-esser, the learned reference
 // level, and robustness against non-finite input.
-#include "dsp/VocalLevel.h"
+#include "dsp/fx/VocalLevel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The vocoder's carriers inside the engine: muted lanes, lane-sample playback and its triggers, and the
 // MIDI key slots' envelopes.
-#include "dsp/EngineChoices.h"
-#include "dsp/OstrelEngine.h"
+#include "dsp/vocoder/EngineChoices.h"
+#include "dsp/vocoder/OstrelEngine.h"
 #include "tests/support/ControlRun.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/TestSignals.h"

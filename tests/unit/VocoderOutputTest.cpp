@@ -1,12 +1,12 @@
 // The band synthesis and the vocoder's output stage: carrier normalisation, level match, era colours,
 // the soft clip, and the engine end to end in "Vocoder" mode.
-#include "dsp/VectorKernels.h"
-#include "dsp/DspMath.h"
-#include "dsp/EngineChoices.h"
-#include "dsp/EngineOutputStage.h"
-#include "dsp/EraColour.h"
-#include "dsp/OstrelEngine.h"
-#include "dsp/SoftClip.h"
+#include "dsp/core/VectorKernels.h"
+#include "dsp/core/DspMath.h"
+#include "dsp/vocoder/EngineChoices.h"
+#include "dsp/vocoder/EngineOutputStage.h"
+#include "dsp/vocoder/EraColour.h"
+#include "dsp/vocoder/OstrelEngine.h"
+#include "dsp/core/SoftClip.h"
 #include "tests/support/RealTimeCounters.h"
 #include "tests/support/TestSignals.h"
 

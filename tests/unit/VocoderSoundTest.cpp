@@ -1,7 +1,7 @@
 // What the vocoder sounds like: it follows a voice's formants, its drum carriers strike on every onset,
 // its noise carriers breathe the voice, and the "Whisper" and "Robot" eras swap every lane's carrier.
-#include "dsp/EngineChoices.h"
-#include "dsp/OstrelEngine.h"
+#include "dsp/vocoder/EngineChoices.h"
+#include "dsp/vocoder/OstrelEngine.h"
 #include "tests/support/SpaceRig.h"
 #include "tests/support/TestSignals.h"
 

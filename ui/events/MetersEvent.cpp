@@ -1,7 +1,7 @@
 // "meters": the engine's and the processor's live values, read without locks once per tick.
 #include "ui/PageChannel.h"
 
-#include "dsp/PitchClass.h"
+#include "dsp/core/PitchClass.h"
 #include "plugin/PluginProcessor.h"
 #include "ui/PayloadValues.h"
 
