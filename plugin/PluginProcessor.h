@@ -7,13 +7,13 @@
 #include "dsp/vocoder/OstrelEngine.h"
 #include "dsp/fx/space/SpaceFX.h"
 #include "dsp/fx/lead/VocalFX.h"
-#include "plugin/ChainOrder.h"
-#include "plugin/LaneSampleData.h"
-#include "plugin/EffectParamSources.h"
-#include "plugin/EngineParamSources.h"
-#include "plugin/PathParameters.h"
-#include "plugin/SectionOverrides.h"
-#include "plugin/SongMap.h"
+#include "plugin/audio/SectionOverrides.h"
+#include "plugin/params/EffectParamSources.h"
+#include "plugin/params/EngineParamSources.h"
+#include "plugin/params/PathParameters.h"
+#include "plugin/state/ChainOrder.h"
+#include "plugin/state/LaneSampleData.h"
+#include "plugin/state/SongMap.h"
 
 #include <array>
 #include <atomic>

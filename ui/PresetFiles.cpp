@@ -1,6 +1,6 @@
 #include "ui/PresetFiles.h"
 
-#include "plugin/FileNames.h"
+#include "plugin/state/FileNames.h"
 #include "ui/SafeFiles.h"
 #include "update/StrictText.h"
 

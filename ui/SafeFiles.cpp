@@ -1,6 +1,6 @@
 #include "ui/SafeFiles.h"
 
-#include "plugin/FileNames.h"
+#include "plugin/state/FileNames.h"
 
 namespace ostrel::files
 {

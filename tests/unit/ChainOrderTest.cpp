@@ -1,5 +1,5 @@
 // The effect-chain order: its packed word, its "fxOrder" text and how a restore reads it.
-#include "plugin/ChainOrder.h"
+#include "plugin/state/ChainOrder.h"
 #include "tests/support/StateTestSupport.h"
 
 #include <gtest/gtest.h>

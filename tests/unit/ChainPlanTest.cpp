@@ -1,6 +1,6 @@
 // The steps each effect chain takes for an order word, and the fade around an order change.
-#include "plugin/ChainPlan.h"
 #include "plugin/PluginProcessor.h"
+#include "plugin/audio/ChainPlan.h"
 #include "tests/support/JuceTestEnvironment.h"
 #include "tests/support/ProcessorRig.h"
 

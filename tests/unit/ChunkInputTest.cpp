@@ -1,9 +1,9 @@
 // The chunk input stage: chunking, the dry path, the sidechain copy test, input gain, the engine's
 // record, the play head and the song-section overrides.
-#include "plugin/HostPosition.h"
 #include "plugin/PluginProcessor.h"
-#include "plugin/SectionOverrides.h"
-#include "plugin/SidechainCopy.h"
+#include "plugin/audio/HostPosition.h"
+#include "plugin/audio/SectionOverrides.h"
+#include "plugin/audio/SidechainCopy.h"
 #include "tests/support/FakePlayHead.h"
 #include "tests/support/JuceTestEnvironment.h"
 #include "tests/support/ParameterAccess.h"

@@ -1,5 +1,5 @@
 // What a lane keeps of an audio file, and the embedded FLAC form.
-#include "plugin/LaneSampleData.h"
+#include "plugin/state/LaneSampleData.h"
 #include "tests/support/StateTestSupport.h"
 
 #include <gtest/gtest.h>

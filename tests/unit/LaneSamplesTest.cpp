@@ -1,6 +1,6 @@
 // Lane samples in the processor: loading, the copies in the user folder, the embed and restore.
-#include "plugin/LaneSampleData.h"
-#include "plugin/SampleFiles.h"
+#include "plugin/state/LaneSampleData.h"
+#include "plugin/state/SampleFiles.h"
 #include "tests/support/StateTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // MIDI key input: reading messages, choosing and writing the engine's key slots, and splitting the
 // engine call at the chunk's key events.
-#include "plugin/MidiKeyInput.h"
 #include "plugin/PluginProcessor.h"
+#include "plugin/audio/MidiKeyInput.h"
 #include "tests/support/JuceTestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Preparation of the processor: buffers and seeds, the latency it reports and the tail.
 #include "plugin/PluginProcessor.h"
-#include "plugin/TailLength.h"
+#include "plugin/audio/TailLength.h"
 #include "tests/support/JuceTestEnvironment.h"
 #include "tests/support/ParameterAccess.h"
 

@@ -1,6 +1,6 @@
 // The reverb stage: decay against size, damping, pre-delay, gate, shimmer and duck; and the delay
 // and reverb tails ending within the tail the plug-in reports.
-#include "plugin/TailLength.h"
+#include "plugin/audio/TailLength.h"
 #include "tests/support/SpaceRig.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // Hostile project files: text that is not strict UTF-8 or holds malformed character references is
 // refused, restore time and memory follow what a state keeps, and what a state does not hold is
 // dropped.
-#include "plugin/ChainOrder.h"
-#include "plugin/LaneSampleData.h"
-#include "plugin/SongMap.h"
-#include "plugin/StateContainer.h"
-#include "plugin/StateProperties.h"
+#include "plugin/state/ChainOrder.h"
+#include "plugin/state/LaneSampleData.h"
+#include "plugin/state/SongMap.h"
+#include "plugin/state/StateContainer.h"
+#include "plugin/state/StateProperties.h"
 #include "tests/support/Sanitizers.h"
 #include "tests/support/StateTestSupport.h"
 

@@ -1,5 +1,5 @@
 // The host's state block: its layout, and the blocks a restore refuses without changing anything.
-#include "plugin/StateContainer.h"
+#include "plugin/state/StateContainer.h"
 #include "tests/support/StateTestSupport.h"
 
 #include <gtest/gtest.h>

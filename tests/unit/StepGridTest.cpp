@@ -1,5 +1,5 @@
 // The step grid's exchange form: defaults, what a grid object stores and how its numbers are held.
-#include "plugin/StepGrid.h"
+#include "plugin/state/StepGrid.h"
 #include "tests/support/StateTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "ui/PageChannel.h"
 
 #include "plugin/PluginProcessor.h"
-#include "plugin/SongMap.h"
+#include "plugin/state/SongMap.h"
 #include "ui/PayloadValues.h"
 
 namespace ostrel

@@ -2,7 +2,7 @@
 #include "ui/PageChannel.h"
 
 #include "plugin/PluginProcessor.h"
-#include "plugin/StateProperties.h"
+#include "plugin/state/StateProperties.h"
 #include "ui/PayloadValues.h"
 #include "ui/WindowSize.h"
 
