@@ -36,9 +36,9 @@ void OstrelProcessor::processOutput (juce::AudioBuffer<float>& chunk, int n, con
     delayMainMix (n);
     const auto alignTarget = realVoices || p.fixedLat.isOn() || modeMix < 1.0f ? 1.0f : 0.0f;
 
-    const auto heldPitch = engine.heldPitchHz.load (std::memory_order_relaxed);
-    const auto spaceKey = ostrel::spaceEffectKey (p.keyAuto.isOn(), engine.keyState.load() > 0, engine.keyRoot.load(),
-                                                  engine.keyScale.load(), truncatedToInt (p.root.get()),
+    const auto heldPitch = engine.published.heldPitchHz.load (std::memory_order_relaxed);
+    const auto spaceKey = ostrel::spaceEffectKey (p.keyAuto.isOn(), engine.published.keyState.load() > 0, engine.published.keyRoot.load(),
+                                                  engine.published.keyScale.load(), truncatedToInt (p.root.get()),
                                                   truncatedToInt (p.scale.get()));
     chainRecords = routeChainRecords (effectParamSources.spaceRecord (spaceKey, heldPitch),
                                       p.fxTarget.isOn() && realVoices);
@@ -181,7 +181,7 @@ void OstrelProcessor::prepareLeadEffects (int n, float heldPitch, const ostrel::
 {
     const auto& p = pathParams;
     leadFxRecord = effectParamSources.leadRecord();
-    const auto key = ostrel::leadEffectKey (p.keyAuto.isOn(), engine.keyRoot.load(), engine.keyScale.load(),
+    const auto key = ostrel::leadEffectKey (p.keyAuto.isOn(), engine.published.keyRoot.load(), engine.published.keyScale.load(),
                                             truncatedToInt (p.root.get()));
     vocalFx.params = &leadFxRecord;
     vocalFx.pitchTrack = pitchTrack.data();

@@ -148,7 +148,7 @@ TEST_P (RealTimePath, BadInputNeverReachesTheOutputAsNonFinite)
                 for (int i = 0; i < 512; ++i)
                     ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i))) << bad << " at " << i;
         }
-        EXPECT_TRUE (std::isfinite (p->engine.inDb.load()));
+        EXPECT_TRUE (std::isfinite (p->engine.published.inDb.load()));
     }
 }
 

@@ -17,41 +17,41 @@ protected:
 TEST_F (SongEvents, AnalyzeAndCancel)
 {
     auto& eng = proc.engine;
-    eng.learnProgress.store (0.7f);
+    eng.published.learnProgress.store (0.7f);
     send ("analyze");
-    EXPECT_TRUE (eng.learnRequest.load());
-    EXPECT_EQ (eng.learnProgress.load(), 0.0f);
+    EXPECT_TRUE (eng.requests.learnRequest.load());
+    EXPECT_EQ (eng.published.learnProgress.load(), 0.0f);
 
     // Cancelling a running analysis returns it to idle; a finished one keeps its result.
-    eng.learnState.store (1);
+    eng.published.learnState.store (1);
     send ("analyzeCancel");
-    EXPECT_FALSE (eng.learnRequest.load());
-    EXPECT_EQ (eng.learnState.load(), 0);
+    EXPECT_FALSE (eng.requests.learnRequest.load());
+    EXPECT_EQ (eng.published.learnState.load(), 0);
 
-    eng.learnState.store (2);
+    eng.published.learnState.store (2);
     send ("analyze");
     send ("analyzeCancel");
-    EXPECT_FALSE (eng.learnRequest.load());
-    EXPECT_EQ (eng.learnState.load(), 2);
+    EXPECT_FALSE (eng.requests.learnRequest.load());
+    EXPECT_EQ (eng.published.learnState.load(), 2);
 
     send ("keyRelearn");
-    EXPECT_TRUE (eng.keyRelearn.load());
+    EXPECT_TRUE (eng.requests.keyRelearn.load());
     EXPECT_TRUE (page.events.empty());
 }
 
 TEST_F (SongEvents, RecordingStartsCleanAndStopsWithTheBarStatistics)
 {
     auto& eng = proc.engine;
-    eng.songStats.frames[3].store (9.0f);
-    eng.songBar.store (40);
+    eng.published.songStats.frames[3].store (9.0f);
+    eng.published.songBar.store (40);
     send ("songStart");
-    EXPECT_TRUE (eng.songRec.load());
-    EXPECT_EQ (eng.songBar.load(), -1);
-    EXPECT_EQ (eng.songStats.frames[3].load(), 0.0f);
+    EXPECT_TRUE (eng.requests.songRec.load());
+    EXPECT_EQ (eng.published.songBar.load(), -1);
+    EXPECT_EQ (eng.published.songStats.frames[3].load(), 0.0f);
 
     // Nothing recorded: five empty arrays.
     send ("songStop");
-    EXPECT_FALSE (eng.songRec.load());
+    EXPECT_FALSE (eng.requests.songRec.load());
     auto stats = page.last ("songStats");
     EXPECT_EQ (keysOf (stats), juce::StringArray ({ "frames", "hopSec", "vowel", "cons", "sib", "rms", "beatsPerBar" }));
     for (const auto* row : { "frames", "vowel", "cons", "sib", "rms" })
@@ -64,9 +64,9 @@ TEST_F (SongEvents, RecordingStartsCleanAndStopsWithTheBarStatistics)
 
     // Bars 0..n-1 of each array, at most 512.
     send ("songStart");
-    eng.songStats.frames[0].store (360.0f);
-    eng.songStats.rms[2].store (0.25f);
-    eng.songBar.store (2);
+    eng.published.songStats.frames[0].store (360.0f);
+    eng.published.songStats.rms[2].store (0.25f);
+    eng.published.songBar.store (2);
     proc.beatsPerBar.store (3);
     send ("songStop");
     stats = page.last ("songStats");
@@ -75,7 +75,7 @@ TEST_F (SongEvents, RecordingStartsCleanAndStopsWithTheBarStatistics)
     EXPECT_DOUBLE_EQ (static_cast<double> (stats["rms"][2]), 0.25);
     EXPECT_EQ (static_cast<int> (stats["beatsPerBar"]), 3);
 
-    eng.songBar.store (600);
+    eng.published.songBar.store (600);
     send ("songStop");
     EXPECT_EQ (page.last ("songStats")["sib"].size(), 512);
 }

@@ -19,39 +19,39 @@ enum LearnState
 
 void PageChannel::onAnalyze (const juce::var&)
 {
-    proc.engine.learnProgress.store (0.0f);
-    proc.engine.learnRequest.store (true);
+    proc.engine.published.learnProgress.store (0.0f);
+    proc.engine.requests.learnRequest.store (true);
 }
 
 // A run that already finished keeps its result: only a running analysis goes back to idle.
 void PageChannel::onAnalyzeCancel (const juce::var&)
 {
-    proc.engine.learnRequest.store (false);
+    proc.engine.requests.learnRequest.store (false);
     auto expected = static_cast<int> (running);
-    proc.engine.learnState.compare_exchange_strong (expected, idle);
+    proc.engine.published.learnState.compare_exchange_strong (expected, idle);
 }
 
 void PageChannel::onKeyRelearn (const juce::var&)
 {
-    proc.engine.keyRelearn.store (true);
+    proc.engine.requests.keyRelearn.store (true);
 }
 
 void PageChannel::onSongStart (const juce::var&)
 {
-    auto& stats = proc.engine.songStats;
+    auto& stats = proc.engine.published.songStats;
     for (auto* row : { &stats.frames, &stats.vowel, &stats.cons, &stats.sib, &stats.rms })
         for (auto& value : *row)
             value.store (0.0f);
-    proc.engine.songBar.store (-1);
-    proc.engine.songRec.store (true);
+    proc.engine.published.songBar.store (-1);
+    proc.engine.requests.songRec.store (true);
 }
 
 void PageChannel::onSongStop (const juce::var&)
 {
-    proc.engine.songRec.store (false);
+    proc.engine.requests.songRec.store (false);
 
-    const auto& stats = proc.engine.songStats;
-    const auto lastBar = proc.engine.songBar.load();
+    const auto& stats = proc.engine.published.songStats;
+    const auto lastBar = proc.engine.published.songBar.load();
     const auto bars = lastBar < 0 ? 0 : juce::jmin (lastBar + 1, ostrel::OstrelEngine::maxSongBars);
     const auto barsOf = [bars] (const auto& row)
     {
@@ -75,7 +75,7 @@ void PageChannel::onSongStop (const juce::var&)
 // A finished quick analysis is sent once; a run the page started again meanwhile is left alone.
 void PageChannel::sendAnalysisWhenDone()
 {
-    auto& eng = proc.engine;
+    auto& eng = proc.engine.published;
     if (eng.learnState.load() != done)
         return;
 

@@ -36,7 +36,7 @@ juce::String chordName (int root, int type)
 
 juce::var PageChannel::meters() const
 {
-    const auto& eng = proc.engine;
+    const auto& eng = proc.engine.published;
     auto m = payload::object();
 
     const auto bands = eng.bandCount.load();
@@ -88,7 +88,7 @@ juce::var PageChannel::meters() const
     m->setProperty ("cycStart", number (proc.cycStart));
     m->setProperty ("cycEnd", number (proc.cycEnd));
 
-    m->setProperty ("songRec", eng.songRec.load());
+    m->setProperty ("songRec", proc.engine.requests.songRec.load());
     m->setProperty ("songBars", eng.songBar.load());
     m->setProperty ("anState", eng.learnState.load());
     m->setProperty ("anProgress", number (eng.learnProgress));
