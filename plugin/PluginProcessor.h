@@ -7,6 +7,8 @@
 #include "dsp/vocoder/OstrelEngine.h"
 #include "dsp/fx/space/SpaceFX.h"
 #include "dsp/fx/lead/VocalFX.h"
+#include "plugin/audio/EngineRequests.h"
+#include "plugin/audio/PublishedValues.h"
 #include "plugin/audio/SectionOverrides.h"
 #include "plugin/params/EffectParamSources.h"
 #include "plugin/params/EngineParamSources.h"
@@ -120,17 +122,9 @@ public:
     std::array<std::array<std::atomic<float>, numPartIds>, numParts> partSnapshot {};
     std::array<std::atomic<bool>, numParts> partHas {};
     juce::StringArray partNames { "Verse", "Lift", "Chorus", "Ad-lib" };
+    juce::String undoHistory; // the page's undo history, kept while the window is closed
 
-    // Transport values: written by the audio thread, read by the editor (no ordering needed).
-    std::atomic<int> sectionIndex { -1 };
-    std::atomic<int> beatsPerBar { 4 };
-    std::atomic<int> loops { 0 };
-    std::atomic<float> bar { 0.0f };
-    std::atomic<float> bpm { 120.0f };
-    std::atomic<bool> playing { false };
     bool sidechainIsCopy = false;
-    std::atomic<bool> cycOn { false };
-    std::atomic<float> cycStart { 0.0f }, cycEnd { 0.0f };
     double expectedPpq = -1.0;
 
     // Parameters
@@ -143,11 +137,18 @@ public:
     ostrel::SpaceFX spaceLead;
     ostrel::SpaceFX spaceHarmony;
 
+    // What the editor sees of the audio path and what it asks of it (plugin/audio/PublishedValues.h).
+    const ostrel::PublishedValues& published() const noexcept { return publishedValues; }
+    const ostrel::OstrelEngine::Published& enginePublished() const noexcept { return engine.published; }
+    ostrel::PathRequests& requests() noexcept { return pathRequests; }
+    ostrel::EngineRequests engineRequests() noexcept { return ostrel::EngineRequests (engine); }
+    // Tests stand in for the host's transport here.
+    ostrel::PublishedValues& publishedForTests() noexcept { return publishedValues; }
+    ostrel::PublishedValues publishedValues;
+    ostrel::PathRequests pathRequests;
+
     // Flags and chain order
     std::atomic<bool> stateChanged { true };
-    // Open windows, which show the engine's published values: while one is open the engine's band
-    // synthesis runs in "Real voices" too, because the window's output meter reads it.
-    std::atomic<int> openEditors { 0 };
     std::atomic<std::uint64_t> requestedChainOrder { identityChainOrder };
     std::uint64_t activeChainOrder = identityChainOrder;
     float chainFadeGain = 1.0f;
@@ -162,8 +163,6 @@ public:
     // are processed in pieces.
     static constexpr int maxChunk = 8192;
     int chunkSize = 0;
-    std::atomic<double> preparedRate { 0.0 }; // 0 until prepareToPlay
-    std::atomic<int> reportedLatency { 0 }; // the latency last reported to the host
     std::array<std::atomic<bool>, numLanes> laneMissing {};
     std::array<std::atomic<float>*, numLanes> carrierRaw {}, levelRaw {}, sensitivityRaw {};
     std::array<std::array<std::atomic<float>*, numVoiceFields>, numVoices> voiceRaw {};
@@ -208,18 +207,6 @@ public:
     ChainRecords chainRecords;         // this chunk's space-chain settings
     ostrel::VocalFxParams leadFxRecord; // this chunk's lead-effect settings
 
-    // Published meters
-    std::atomic<float> ceilDb { 0.0f };
-    std::atomic<int> guardCount { 0 };
-    std::atomic<int> measSlotRequest { -1 };
-    std::atomic<float> measDb { -100.0f };
-    std::atomic<float> measSec { 0.0f };
-    std::atomic<int> measSlot { -1 };
-    std::atomic<float> soloDb { 0.0f };
-    std::atomic<bool> eoOn { false };
-    juce::String undoHistory;
-    std::atomic<bool> eoFresh { false };
-    std::atomic<float> eoDb { 0.0f };
 
     // Smoothing
     juce::LinearSmoothedValue<float> inGainSmooth { 0.0f }, outGainSmooth { 0.0f }, mixSmooth { 0.0f },

@@ -7,7 +7,7 @@ void OstrelProcessor::timerCallback()
     switchSongPart();
 
     // The latency follows the settings that change it; before preparation there is no rate to report for.
-    if (preparedRate.load() > 0.0)
+    if (publishedValues.preparedRate.load() > 0.0)
         updateReportedLatency();
 
     // Lane samples the audio thread has let go of are freed here, never on the audio thread.

@@ -86,7 +86,7 @@ juce::File PageChannel::samplesFolder()
 // The rate the engine runs at: the host's once prepared, 48000 before.
 double PageChannel::sampleRate() const
 {
-    const auto rate = proc.preparedRate.load();
+    const auto rate = proc.published().preparedRate.load();
     return rate > 0.0 ? rate : 48000.0;
 }
 } // namespace ostrel

@@ -22,7 +22,7 @@ OstrelEditor::OstrelEditor (OstrelProcessor& p)
     const auto width = clampWidth (storedWidth.isVoid() ? juce::var (defaultWidth) : storedWidth);
     const auto height = clampHeight (storedHeight.isVoid() ? juce::var (defaultHeight) : storedHeight);
 
-    proc.openEditors.fetch_add (1);
+    proc.requests().openEditors.fetch_add (1);
     setResizable (true, false);
     setResizeLimits (minWidth, minHeight, maxWidth, maxHeight);
     setSize (width, height);
@@ -32,7 +32,7 @@ OstrelEditor::OstrelEditor (OstrelProcessor& p)
 OstrelEditor::~OstrelEditor()
 {
     stopTimer();
-    proc.openEditors.fetch_sub (1);
+    proc.requests().openEditors.fetch_sub (1);
     channel.endOpenGestures();
     chooser.reset();
     web.reset();

@@ -82,5 +82,5 @@ void OstrelProcessor::runEngine (int from, int to, bool monoVoice, const SongInp
 // a window's output meter shows it in either mode.
 bool OstrelProcessor::engineSynthesisNeeded() const noexcept
 {
-    return modeMix > 0.0f || pathParams.engMode.get() > 0.5f || openEditors.load (std::memory_order_relaxed) > 0;
+    return modeMix > 0.0f || pathParams.engMode.get() > 0.5f || pathRequests.openEditors.load() > 0;
 }

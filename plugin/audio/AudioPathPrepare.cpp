@@ -23,7 +23,7 @@ void resizeCleared (juce::AudioBuffer<float>& buffer, int samples)
 
 double OstrelProcessor::sampleRateOrDefault() const noexcept
 {
-    return usableRate (preparedRate.load());
+    return usableRate (publishedValues.preparedRate.load());
 }
 
 int OstrelProcessor::engineLatency() const noexcept
@@ -47,14 +47,14 @@ int OstrelProcessor::currentFxLatency() const noexcept
 void OstrelProcessor::updateReportedLatency()
 {
     const auto latency = engineLatency() + currentFxLatency();
-    if (reportedLatency.exchange (latency) != latency)
+    if (publishedValues.reportedLatency.exchange (latency) != latency)
         setLatencySamples (latency);
 }
 
 void OstrelProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
 {
     const auto rate = usableRate (newSampleRate);
-    preparedRate.store (rate);
+    publishedValues.preparedRate.store (rate);
 
     engine.prepare (rate);
     vocalFx.prepare (rate);
@@ -138,5 +138,5 @@ double OstrelProcessor::getTailLengthSeconds() const
     const auto& p = pathParams;
     return tailSeconds ({ p.engMode.get(), p.freeze.get(), p.feedback.get(), p.rvbOn.get(), p.rvbSize.get(),
                           p.rvbShimmer.get(), p.rvbPre.get(), p.dlyOn.get(), p.dlyTime.get(), p.dlyFb.get(),
-                          p.dlyWash.get(), bpm.load (std::memory_order_relaxed) });
+                          p.dlyWash.get(), publishedValues.bpm.load (std::memory_order_relaxed) });
 }

@@ -13,7 +13,7 @@ void OstrelProcessor::writeDryRing (const float* left, const float* right, int n
     if (size <= 0)
         return;
 
-    const auto delay = juce::jlimit (0, size - 1, reportedLatency.load());
+    const auto delay = juce::jlimit (0, size - 1, publishedValues.reportedLatency.load());
     auto* ringL = dryRing.getWritePointer (0);
     auto* ringR = dryRing.getWritePointer (1);
     auto* outL = dryDelayed.getWritePointer (0);
@@ -124,15 +124,15 @@ ostrel::Transport OstrelProcessor::readTransport (int offset, int n) noexcept
     if (offset == 0 && host.hasPlayHead)
     {
         const bool cycle = host.looping && host.loopEnd > host.loopStart + 0.01;
-        cycOn.store (cycle, std::memory_order_relaxed);
+        publishedValues.cycOn.store (cycle, std::memory_order_relaxed);
         if (cycle)
         {
-            cycStart.store ((float) (host.loopStart / host.beatsPerBar), std::memory_order_relaxed);
-            cycEnd.store ((float) (host.loopEnd / host.beatsPerBar), std::memory_order_relaxed);
+            publishedValues.cycStart.store ((float) (host.loopStart / host.beatsPerBar), std::memory_order_relaxed);
+            publishedValues.cycEnd.store ((float) (host.loopEnd / host.beatsPerBar), std::memory_order_relaxed);
         }
     }
 
-    beatsPerBar.store (host.beatsPerBar, std::memory_order_relaxed);
+    publishedValues.beatsPerBar.store (host.beatsPerBar, std::memory_order_relaxed);
 
     const auto rate = sampleRateOrDefault();
     if (offset > 0)
@@ -145,16 +145,16 @@ ostrel::Transport OstrelProcessor::readTransport (int offset, int n) noexcept
         {
             // The host jumped back while playing: one more pass through a loop.
             if (expectedPpq >= 0.0 && expectedPpq - 0.5 > position)
-                loops.fetch_add (1, std::memory_order_relaxed);
+                publishedValues.loops.fetch_add (1, std::memory_order_relaxed);
             expectedPpq = position + n / juce::jmax (1.0, rate) * host.bpm / 60.0;
         }
         else
         {
             expectedPpq = -1.0;
         }
-        bar.store ((float) (position / host.beatsPerBar), std::memory_order_relaxed);
-        playing.store (host.playing, std::memory_order_relaxed);
-        bpm.store ((float) host.bpm, std::memory_order_relaxed);
+        publishedValues.bar.store ((float) (position / host.beatsPerBar), std::memory_order_relaxed);
+        publishedValues.playing.store (host.playing, std::memory_order_relaxed);
+        publishedValues.bpm.store ((float) host.bpm, std::memory_order_relaxed);
     }
 
     return { host.bpm, position, host.beatsPerBar, host.playing };
@@ -165,7 +165,7 @@ void OstrelProcessor::applySongSections (ostrel::EngineParams& p, double ppq, bo
     if (! pathParams.sectionsOn.isOn() || ! hostPlaying)
     {
         sectionCache.index = -1;
-        sectionIndex.store (-1);
+        publishedValues.sectionIndex.store (-1);
         return;
     }
 
@@ -174,7 +174,7 @@ void OstrelProcessor::applySongSections (ostrel::EngineParams& p, double ppq, bo
     {
         if (sectionCache.index >= 0)
             sectionCache.applyTo (p);
-        sectionIndex.store (sectionCache.index >= 0 ? sectionCache.index : -1);
+        publishedValues.sectionIndex.store (sectionCache.index >= 0 ? sectionCache.index : -1);
         return;
     }
 
@@ -184,5 +184,5 @@ void OstrelProcessor::applySongSections (ostrel::EngineParams& p, double ppq, bo
         sections[(size_t) found].resolved.applyTo (p);
     sectionCache.capture (found, p);
     sectionsLock.exit();
-    sectionIndex.store (found);
+    publishedValues.sectionIndex.store (found);
 }

@@ -37,9 +37,9 @@ void OstrelProcessor::processOutput (juce::AudioBuffer<float>& chunk, int n, con
     const auto alignTarget = realVoices || p.fixedLat.isOn() || modeMix < 1.0f ? 1.0f : 0.0f;
 
     const auto heldPitch = engine.published.heldPitchHz.load (std::memory_order_relaxed);
-    const auto spaceKey = ostrel::spaceEffectKey (p.keyAuto.isOn(), engine.published.keyState.load() > 0, engine.published.keyRoot.load(),
-                                                  engine.published.keyScale.load(), truncatedToInt (p.root.get()),
-                                                  truncatedToInt (p.scale.get()));
+    const auto spaceKey = ostrel::spaceEffectKey (p.keyAuto.isOn(), engine.published.keyState.load() > 0,
+                                                  engine.published.keyRoot.load(), engine.published.keyScale.load(),
+                                                  truncatedToInt (p.root.get()), truncatedToInt (p.scale.get()));
     chainRecords = routeChainRecords (effectParamSources.spaceRecord (spaceKey, heldPitch),
                                       p.fxTarget.isOn() && realVoices);
 
@@ -63,7 +63,7 @@ void OstrelProcessor::processOutput (juce::AudioBuffer<float>& chunk, int n, con
 
     fadeOrderChange (n);
 
-    const bool eyesOff = eoOn.load();
+    const bool eyesOff = pathRequests.eoOn.load();
     const bool idle = chunkIsIdle (n, settledAtStart, wetSolo, eyesOff);
     if (! idle)
         matchWetSolo (n, wetSolo);
@@ -181,8 +181,8 @@ void OstrelProcessor::prepareLeadEffects (int n, float heldPitch, const ostrel::
 {
     const auto& p = pathParams;
     leadFxRecord = effectParamSources.leadRecord();
-    const auto key = ostrel::leadEffectKey (p.keyAuto.isOn(), engine.published.keyRoot.load(), engine.published.keyScale.load(),
-                                            truncatedToInt (p.root.get()));
+    const auto key = ostrel::leadEffectKey (p.keyAuto.isOn(), engine.published.keyRoot.load(),
+                                            engine.published.keyScale.load(), truncatedToInt (p.root.get()));
     vocalFx.params = &leadFxRecord;
     vocalFx.pitchTrack = pitchTrack.data();
     vocalFx.heldPitch = heldPitch;
@@ -201,8 +201,8 @@ bool OstrelProcessor::chunkIsIdle (int n, bool settledAtStart, bool wetSolo, boo
            && naturalHarmony.isIdle() && spaceLead.idle && spaceHarmony.idle && vocalFx.idle
            && ! outGainSmooth.isSmoothing()
            && juce::exactlyEqual (outGainSmooth.getTargetValue(), 1.0f)
-           && reportedLatency.load() == engineLatency() + currentFxLatency() && juce::exactlyEqual (eoGain, 1.0)
-           && juce::exactlyEqual (soloGain, 1.0)
+           && publishedValues.reportedLatency.load() == engineLatency() + currentFxLatency()
+           && juce::exactlyEqual (eoGain, 1.0) && juce::exactlyEqual (soloGain, 1.0)
            && ! eyesOff && allZero (harmonyL, n) && allZero (harmonyR, n);
 }
 

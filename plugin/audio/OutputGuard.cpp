@@ -42,8 +42,8 @@ void OstrelProcessor::limitOutput (juce::AudioBuffer<float>& chunk, int n, bool 
 
     // A running minimum that the editor takes back to 0 by exchange.
     const auto db = (float) (20.0 * std::log10 (juce::jmax (lowest, 1.0e-6)));
-    auto shown = ceilDb.load();
-    while (db < shown && ! ceilDb.compare_exchange_weak (shown, db))
+    auto shown = publishedValues.ceilDb.load();
+    while (db < shown && ! publishedValues.ceilDb.compare_exchange_weak (shown, db))
     {
     }
 }
@@ -69,7 +69,7 @@ void OstrelProcessor::guardOutput (juce::AudioBuffer<float>& chunk, int n) noexc
     {
         // One trip per mute: a second runaway during the mute only restarts it.
         if (muteCountdown <= 0)
-            guardCount.fetch_add (1);
+            publishedValues.guardCount.fetch_add (1);
         muteCountdown = (int) (0.25 * sampleRateOrDefault());
         fadeInGain = 0.0f;
         engine.reset();

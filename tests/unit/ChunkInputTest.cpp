@@ -317,10 +317,10 @@ TEST_F (ChunkInput, LaterChunksOfABlockAdvanceTheTransport)
 
     // The engine ended the second chunk 512 samples (0.0213 quarter notes) after the block start.
     EXPECT_NEAR (p->engine.playPosition(), 10.0 + 512.0 / kRate * 2.0, 1e-9);
-    EXPECT_FLOAT_EQ (p->bar.load(), (float) (10.0 / 3.0)); // published from the first chunk only
-    EXPECT_EQ (p->bpm.load(), 120.0f);
-    EXPECT_TRUE (p->playing.load());
-    EXPECT_EQ (p->beatsPerBar.load(), 3);
+    EXPECT_FLOAT_EQ (p->published().bar.load(), (float) (10.0 / 3.0)); // published from the first chunk only
+    EXPECT_EQ (p->published().bpm.load(), 120.0f);
+    EXPECT_TRUE (p->published().playing.load());
+    EXPECT_EQ (p->published().beatsPerBar.load(), 3);
     EXPECT_NEAR (p->expectedPpq, 10.0 + 256.0 / kRate * 2.0, 1e-9);
 }
 
@@ -336,48 +336,48 @@ TEST_F (ChunkInput, LoopRestartsAndCycle)
     playHead.present = false;
     block (0.0);
     EXPECT_EQ (p->expectedPpq, -1.0);
-    EXPECT_FALSE (p->playing.load());
-    EXPECT_EQ (p->bpm.load(), 120.0f);
+    EXPECT_FALSE (p->published().playing.load());
+    EXPECT_EQ (p->published().bpm.load(), 120.0f);
 
     playHead.present = true;
     playHead.playAt (0.0);
     block (0.0);
     block (256.0 / kRate * 2.0);
-    EXPECT_EQ (p->loops.load(), 0);
+    EXPECT_EQ (p->published().loops.load(), 0);
     block (0.2); // a small step back is not a loop
-    EXPECT_EQ (p->loops.load(), 0);
+    EXPECT_EQ (p->published().loops.load(), 0);
     block (8.0);
     block (1.0); // back by more than half a quarter note
-    EXPECT_EQ (p->loops.load(), 1);
+    EXPECT_EQ (p->published().loops.load(), 1);
 
     playHead.info.setIsPlaying (false);
     block (0.0);
     EXPECT_EQ (p->expectedPpq, -1.0);
-    EXPECT_EQ (p->loops.load(), 1);
+    EXPECT_EQ (p->published().loops.load(), 1);
 
     playHead.info.setLoopPoints (juce::AudioPlayHead::LoopPoints { 4.0, 12.0 });
     playHead.info.setIsLooping (true);
     block (0.0);
-    EXPECT_TRUE (p->cycOn.load());
-    EXPECT_FLOAT_EQ (p->cycStart.load(), 1.0f);
-    EXPECT_FLOAT_EQ (p->cycEnd.load(), 3.0f);
+    EXPECT_TRUE (p->published().cycOn.load());
+    EXPECT_FLOAT_EQ (p->published().cycStart.load(), 1.0f);
+    EXPECT_FLOAT_EQ (p->published().cycEnd.load(), 3.0f);
 
     playHead.info.setLoopPoints (juce::AudioPlayHead::LoopPoints { 4.0, 4.005 });
     block (0.0);
-    EXPECT_FALSE (p->cycOn.load());
-    EXPECT_FLOAT_EQ (p->cycStart.load(), 1.0f); // start and end keep their last values
+    EXPECT_FALSE (p->published().cycOn.load());
+    EXPECT_FLOAT_EQ (p->published().cycStart.load(), 1.0f); // start and end keep their last values
 
     playHead.info.setLoopPoints (juce::AudioPlayHead::LoopPoints { 0.0, 8.0 });
     block (0.0);
-    ASSERT_TRUE (p->cycOn.load());
+    ASSERT_TRUE (p->published().cycOn.load());
     playHead.present = false; // no play head at all: the cycle values stay
     block (0.0);
-    EXPECT_TRUE (p->cycOn.load());
-    EXPECT_FLOAT_EQ (p->cycEnd.load(), 2.0f);
+    EXPECT_TRUE (p->published().cycOn.load());
+    EXPECT_FLOAT_EQ (p->published().cycEnd.load(), 2.0f);
     playHead.present = true;
     playHead.info.setIsLooping (false);
     block (0.0);
-    EXPECT_FALSE (p->cycOn.load());
+    EXPECT_FALSE (p->published().cycOn.load());
 }
 
 TEST (SectionOverrides, ValuesAreHeldToTheirRange)
@@ -426,13 +426,13 @@ TEST_F (ChunkInput, SongSectionsOverrideWhilePlaying)
 
     ostrel::EngineParams record;
     p->applySongSections (record, 4.0, true);
-    EXPECT_EQ (p->sectionIndex.load(), 0);
+    EXPECT_EQ (p->published().sectionIndex.load(), 0);
     EXPECT_EQ (record.bands, 64);
     EXPECT_EQ (record.release, 5.0f);
 
     record = {};
     p->applySongSections (record, 20.0, true);
-    EXPECT_EQ (p->sectionIndex.load(), 1);
+    EXPECT_EQ (p->published().sectionIndex.load(), 1);
     EXPECT_EQ (record.bands, 8);
     EXPECT_EQ (record.sib, 90.0f);
 
@@ -441,19 +441,19 @@ TEST_F (ChunkInput, SongSectionsOverrideWhilePlaying)
         const juce::SpinLock::ScopedLockType busy (p->sectionsLock);
         record = {};
         p->applySongSections (record, 4.0, true);
-        EXPECT_EQ (p->sectionIndex.load(), 1);
+        EXPECT_EQ (p->published().sectionIndex.load(), 1);
         EXPECT_EQ (record.bands, 8);
         EXPECT_EQ (record.sib, 90.0f);
     }
 
     record = {};
     p->applySongSections (record, 40.0, true);
-    EXPECT_EQ (p->sectionIndex.load(), -1);
+    EXPECT_EQ (p->published().sectionIndex.load(), -1);
     EXPECT_EQ (record.bands, 24);
     {
         const juce::SpinLock::ScopedLockType busy (p->sectionsLock);
         p->applySongSections (record, 4.0, true);
-        EXPECT_EQ (p->sectionIndex.load(), -1);
+        EXPECT_EQ (p->published().sectionIndex.load(), -1);
         EXPECT_EQ (record.bands, 24);
     }
 
@@ -462,7 +462,7 @@ TEST_F (ChunkInput, SongSectionsOverrideWhilePlaying)
         ostrel::test::setPlain (p->valueTreeState, "sectionsOn", on ? 1.0f : 0.0f);
         record = {};
         p->applySongSections (record, 4.0, playing);
-        EXPECT_EQ (p->sectionIndex.load(), -1);
+        EXPECT_EQ (p->published().sectionIndex.load(), -1);
         EXPECT_EQ (p->sectionCache.index, -1);
         EXPECT_EQ (record.bands, 24);
     }
@@ -471,7 +471,7 @@ TEST_F (ChunkInput, SongSectionsOverrideWhilePlaying)
     ostrel::test::setPlain (p->valueTreeState, "sectionsOn", 1);
     playHead.playAt (9.0);
     run (*p, 256, { 256 });
-    EXPECT_EQ (p->sectionIndex.load(), 0);
+    EXPECT_EQ (p->published().sectionIndex.load(), 0);
     EXPECT_EQ (p->sectionCache.bands, 64);
 }
 } // namespace

@@ -300,17 +300,17 @@ TEST_F (PageChannelTest, ResizeClampsAndAlwaysAnswers)
 TEST_F (PageChannelTest, CompareRequestsReachTheProcessor)
 {
     send ("measSlot", json (R"({"slot":3})"));
-    EXPECT_EQ (proc.measSlotRequest.load(), 3);
+    EXPECT_EQ (proc.requests().measSlotRequest.load(), 3);
     send ("measSlot", json (R"({"slot":-1})"));
-    EXPECT_EQ (proc.measSlotRequest.load(), -1);
+    EXPECT_EQ (proc.requests().measSlotRequest.load(), -1);
 
     send ("eoMatch", json (R"({"on":true,"fresh":true})"));
-    EXPECT_TRUE (proc.eoOn.load());
-    EXPECT_TRUE (proc.eoFresh.load());
-    proc.eoFresh.store (false);
+    EXPECT_TRUE (proc.requests().eoOn.load());
+    EXPECT_TRUE (proc.requests().eoFresh.load());
+    proc.requests().eoFresh.store (false);
     send ("eoMatch", json (R"({"on":false})"));
-    EXPECT_FALSE (proc.eoOn.load());
-    EXPECT_FALSE (proc.eoFresh.load());
+    EXPECT_FALSE (proc.requests().eoOn.load());
+    EXPECT_FALSE (proc.requests().eoFresh.load());
 }
 
 TEST_F (PageChannelTest, EveryPageEventIdIsListenedFor)

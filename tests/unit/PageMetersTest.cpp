@@ -34,8 +34,8 @@ TEST_F (PageMeters, CarryTheFortyFiveValuesInOrder)
     eng.published.voiceNote[2].store (64);
     eng.published.heldPitchHz.store (220.0f);
     eng.published.songBar.store (7);
-    proc.guardCount.store (2);
-    proc.playing.store (true);
+    proc.publishedForTests().guardCount.store (2);
+    proc.publishedForTests().playing.store (true);
 
     const auto m = tickMeters();
     EXPECT_EQ (keysOf (m),
@@ -85,13 +85,13 @@ TEST_F (PageMeters, NameTheFollowedChord)
 
 TEST_F (PageMeters, ReportTheLimiterReductionOnceAndTheLatency)
 {
-    proc.ceilDb.store (-3.5f);
+    proc.publishedForTests().ceilDb.store (-3.5f);
     EXPECT_DOUBLE_EQ (static_cast<double> (tickMeters()["ceilDb"]), -3.5);
     EXPECT_DOUBLE_EQ (static_cast<double> (tickMeters()["ceilDb"]), 0.0);
 
     proc.prepareToPlay (44100.0, 256);
     proc.updateReportedLatency();
-    EXPECT_NEAR (static_cast<double> (tickMeters()["latencyMs"]), proc.reportedLatency.load() * 1000.0 / 44100.0, 1e-9);
+    EXPECT_NEAR ((double) tickMeters()["latencyMs"], proc.published().reportedLatency.load() * 1000.0 / 44100.0, 1e-9);
 }
 
 TEST_F (PageMeters, AFinishedAnalysisIsSentOnce)

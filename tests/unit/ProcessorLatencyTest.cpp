@@ -61,7 +61,7 @@ TEST_F (ProcessorLatency, ReportedLatencyAcrossRatesAndSettings)
             EXPECT_EQ (p->engineLatency(), r.engine);
             EXPECT_EQ (p->currentFxLatency(), fx);
             EXPECT_EQ (p->getLatencySamples(), r.engine + fx);
-            EXPECT_EQ (p->reportedLatency.load(), r.engine + fx);
+            EXPECT_EQ (p->published().reportedLatency.load(), r.engine + fx);
             EXPECT_EQ (p->engineDelayRing.getNumSamples(), r.engine);
             EXPECT_EQ (p->dryRing.getNumSamples(), r.engine + r.harmony + r.shifter + 1);
         }
@@ -91,7 +91,7 @@ TEST_F (ProcessorLatency, TimerReportsLatencyChanges)
             ostrel::test::setPlain (p->valueTreeState, id, value);
         p->timerCallback();
         EXPECT_EQ (p->getLatencySamples(), latency);
-        EXPECT_EQ (p->reportedLatency.load(), latency);
+        EXPECT_EQ (p->published().reportedLatency.load(), latency);
     }
 }
 
@@ -228,7 +228,7 @@ TEST_F (ProcessorLatency, TailFollowsParametersAndHostTempo)
     for (auto [id, value] : Settings { { "dlyOn", 1 }, { "dlyTime", 3 }, { "dlyFb", 0 } })
         ostrel::test::setPlain (p->valueTreeState, id, value);
     EXPECT_NEAR (p->getTailLengthSeconds(), 0.5 + 0.5 * 2, 1e-9); // the initial 120 bpm
-    p->bpm = 20.0f;
+    p->publishedForTests().bpm = 20.0f;
     EXPECT_NEAR (p->getTailLengthSeconds(), 0.5 + 2.0 * 2, 1e-9);
 
     for (auto [id, value] : Settings { { "engMode", 1 }, { "freeze", 1 }, { "rvbOn", 1 }, { "rvbSize", 100 } })

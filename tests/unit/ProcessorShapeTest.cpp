@@ -123,7 +123,7 @@ TEST_F (ProcessorShape, FreshInstanceDefaults)
     EXPECT_EQ (p.activeChainOrder, 0xCBA9876543210ull);
     EXPECT_EQ (p.chainFadeGain, 1.0f);
     EXPECT_EQ (p.chunkSize, 0);
-    EXPECT_EQ (p.sectionIndex.load(), -1);
+    EXPECT_EQ (p.published().sectionIndex.load(), -1);
     EXPECT_EQ (p.partNames, juce::StringArray ({ "Verse", "Lift", "Chorus", "Ad-lib" }));
     for (auto& has : p.partHas)
         EXPECT_FALSE (has.load());

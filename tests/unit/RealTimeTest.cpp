@@ -78,8 +78,8 @@ protected:
         streams.shifts[2] = 4.0f;
         streams.shifts[5] = -12.0f;
         p->engineStreamOverride = &streams;
-        p->measSlotRequest = 1;
-        p->eoOn = true;
+        p->requests().measSlotRequest = 1;
+        p->requests().eoOn = true;
         p->setSectionsFromVar (
             juce::JSON::parse (R"({"list": [{"start": 0, "end": 1e6, "ov": {"bands": 12, "release": 80, "other": 1}}]})"));
         p->partHas[1] = true;
@@ -123,7 +123,7 @@ TEST_P (RealTimePath, ProcessBlockAfterPreparationIsRealTimeSafe)
             counts = watch.counts();
         }
         EXPECT_TRUE (isClean (counts)) << (mono ? "mono" : "stereo");
-        EXPECT_EQ (p->sectionIndex.load(), 0);
+        EXPECT_EQ (p->published().sectionIndex.load(), 0);
         EXPECT_NE (p->engine.laneSamples.current (1), nullptr);
     }
 }

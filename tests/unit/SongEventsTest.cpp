@@ -67,7 +67,7 @@ TEST_F (SongEvents, RecordingStartsCleanAndStopsWithTheBarStatistics)
     eng.published.songStats.frames[0].store (360.0f);
     eng.published.songStats.rms[2].store (0.25f);
     eng.published.songBar.store (2);
-    proc.beatsPerBar.store (3);
+    proc.publishedForTests().beatsPerBar.store (3);
     send ("songStop");
     stats = page.last ("songStats");
     EXPECT_EQ (stats["frames"].size(), 3);

@@ -42,7 +42,7 @@ struct Pair
     {
         for (auto* rig : {&shown, &hidden})
             rig->processor->engineStreamOverride = nullptr; // the engine's own pitch and voice shifts
-        shown.processor->openEditors = 1;
+        shown.processor->requests().openEditors = 1;
     }
 
     void run (const std::vector<float>& input)
@@ -103,7 +103,7 @@ TEST (SynthesisPause, RealVoicesSoundsAndPublishesTheSameWithoutTheSynthesis)
     EXPECT_EQ (a.pitchConf.load(), b.pitchConf.load());
     EXPECT_EQ (a.inDb.load(), b.inDb.load());
     EXPECT_EQ (a.seqStep.load(), b.seqStep.load());
-    EXPECT_EQ (pair.shown.processor->measDb.load(), pair.hidden.processor->measDb.load());
+    EXPECT_EQ (pair.shown.processor->published().measDb.load(), pair.hidden.processor->published().measDb.load());
 }
 
 // The largest step from one sample to the next, over both channels of [from, to).
