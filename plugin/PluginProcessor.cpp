@@ -18,28 +18,13 @@ juce::AudioProcessor::BusesProperties OstrelProcessor::busLayout()
         .withInput ("Sidechain", juce::AudioChannelSet::stereo(), true);
 }
 
-const juce::StringArray& OstrelProcessor::partIds()
-{
-    static const juce::StringArray ids = []
-    {
-        static constexpr const char* voiceFields[] { "On", "Int", "Lvl", "Det", "Pan", "Drift", "Fmt" };
-        juce::StringArray list;
-        for (int v = 0; v < numVoices; ++v)
-            for (auto* field : voiceFields)
-                list.add ("v" + juce::String (v) + field);
-        list.addArray ({ "singer", "singSep", "singExpr", "singBreath", "arrange" });
-        return list;
-    }();
-    return ids;
-}
-
 OstrelProcessor::OstrelProcessor (Deliverable whichBuild)
     : juce::AudioProcessor (busLayout()),
-      valueTreeState (*this, nullptr, "OSTREL", createLayout()),
+      allParameters (*this),
       build (whichBuild)
 {
-    forEachRangedParameterId ([this] (const juce::String& id) { valueTreeState.addParameterListener (id, this); });
-    cacheRawValuePointers();
+    auto& tree = allParameters.tree();
+    forEachRangedParameterId ([this, &tree] (const juce::String& id) { tree.addParameterListener (id, this); });
 
     for (auto& has : partHas)
         has.store (false);
@@ -51,7 +36,8 @@ OstrelProcessor::OstrelProcessor (Deliverable whichBuild)
 OstrelProcessor::~OstrelProcessor()
 {
     stopTimer();
-    forEachRangedParameterId ([this] (const juce::String& id) { valueTreeState.removeParameterListener (id, this); });
+    auto& tree = allParameters.tree();
+    forEachRangedParameterId ([this, &tree] (const juce::String& id) { tree.removeParameterListener (id, this); });
 }
 
 void OstrelProcessor::forEachRangedParameterId (const std::function<void (const juce::String&)>& visit) const
@@ -59,28 +45,6 @@ void OstrelProcessor::forEachRangedParameterId (const std::function<void (const 
     for (auto* parameter : getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
             visit (ranged->getParameterID());
-}
-
-void OstrelProcessor::cacheRawValuePointers()
-{
-    for (int c = 0; c < numLanes; ++c)
-    {
-        const auto index = juce::String (c);
-        carrierRaw[(size_t) c] = valueTreeState.getRawParameterValue ("car" + index);
-        levelRaw[(size_t) c] = valueTreeState.getRawParameterValue ("lvl" + index);
-        sensitivityRaw[(size_t) c] = valueTreeState.getRawParameterValue ("sens" + index);
-    }
-
-    for (int v = 0; v < numVoices; ++v)
-        for (int field = 0; field < numVoiceFields; ++field)
-            voiceRaw[(size_t) v][(size_t) field] =
-                valueTreeState.getRawParameterValue (partIds()[v * numVoiceFields + field]);
-
-    for (int i = 0; i < numPartIds; ++i)
-    {
-        partRawValues[(size_t) i] = valueTreeState.getRawParameterValue (partIds()[i]);
-        partIndex[partIds()[i]] = i;
-    }
 }
 
 const juce::String OstrelProcessor::getName() const
@@ -107,7 +71,7 @@ bool OstrelProcessor::isMidiEffect() const
 
 juce::AudioProcessorParameter* OstrelProcessor::getBypassParameter() const
 {
-    return valueTreeState.getParameter ("bypass");
+    return allParameters.tree().getParameter ("bypass");
 }
 
 juce::AudioProcessorEditor* OstrelProcessor::createEditor()

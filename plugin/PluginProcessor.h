@@ -10,9 +10,7 @@
 #include "plugin/audio/EngineRequests.h"
 #include "plugin/audio/PublishedValues.h"
 #include "plugin/audio/SectionOverrides.h"
-#include "plugin/params/EffectParamSources.h"
-#include "plugin/params/EngineParamSources.h"
-#include "plugin/params/PathParameters.h"
+#include "plugin/params/Parameters.h"
 #include "plugin/state/ChainOrder.h"
 #include "plugin/state/LaneSampleData.h"
 #include "plugin/state/SongMap.h"
@@ -36,12 +34,12 @@ class OstrelProcessor : public juce::AudioProcessor,
                         public juce::Timer
 {
 public:
-    static constexpr int numParameters = 208;
-    static constexpr int numPartIds = 61;
+    static constexpr int numParameters = Parameters::numParameters;
+    static constexpr int numPartIds = Parameters::numPartIds;
     static constexpr int numParts = 4;
-    static constexpr int numLanes = 4;
-    static constexpr int numVoices = 8;
-    static constexpr int numVoiceFields = 7;
+    static constexpr int numLanes = Parameters::numLanes;
+    static constexpr int numVoices = Parameters::numVoices;
+    static constexpr int numVoiceFields = Parameters::numVoiceFields;
     static constexpr std::uint64_t identityChainOrder = 0xCBA9876543210ull;
     // Positions in partIds(): the formant among a voice's fields, and the singer and arrangement ids.
     static constexpr int voiceFormantField = 6;
@@ -111,8 +109,8 @@ public:
     // Applies the song section under the host position to the record (audio thread; never waits).
     void applySongSections (ostrel::EngineParams&, double ppq, bool hostPlaying) noexcept;
 
-    static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
-    static const juce::StringArray& carrierNames();
+    Parameters& parameters() noexcept { return allParameters; }
+    const Parameters& parameters() const noexcept { return allParameters; }
 
     Deliverable deliverable() const noexcept { return build; }
     bool isMidiBuild() const noexcept { return build == Deliverable::midi; }
@@ -127,8 +125,11 @@ public:
     bool sidechainIsCopy = false;
     double expectedPpq = -1.0;
 
-    // Parameters
-    juce::AudioProcessorValueTreeState valueTreeState;
+    // Parameters, and the raw-value sources the audio path reads
+    Parameters allParameters;
+    const PathParameters& pathParams = allParameters.path();
+    const EngineParamSources& engineParamSources = allParameters.engineSources();
+    const EffectParamSources& effectParamSources = allParameters.effectSources();
 
     // Signal processing
     ostrel::OstrelEngine engine;
@@ -153,9 +154,6 @@ public:
     std::uint64_t activeChainOrder = identityChainOrder;
     float chainFadeGain = 1.0f;
 
-    // Cached parameter access
-    std::array<std::atomic<float>*, numPartIds> partRawValues {};
-    std::unordered_map<juce::String, int> partIndex;
     std::atomic<bool> applyingPart { false };
     std::atomic<int> lastPart { 0 };
     // Chunks are at most the prepared block size and never longer than maxChunk: the harmony renderer's
@@ -164,11 +162,6 @@ public:
     static constexpr int maxChunk = 8192;
     int chunkSize = 0;
     std::array<std::atomic<bool>, numLanes> laneMissing {};
-    std::array<std::atomic<float>*, numLanes> carrierRaw {}, levelRaw {}, sensitivityRaw {};
-    std::array<std::array<std::atomic<float>*, numVoiceFields>, numVoices> voiceRaw {};
-    EngineParamSources engineParamSources { valueTreeState };
-    EffectParamSources effectParamSources { valueTreeState };
-    PathParameters pathParams { valueTreeState };
 
     // Song map
     juce::SpinLock sectionsLock;
@@ -211,9 +204,6 @@ public:
     // Smoothing
     juce::LinearSmoothedValue<float> inGainSmooth { 0.0f }, outGainSmooth { 0.0f }, mixSmooth { 0.0f },
         dryWetSmooth { 0.0f };
-
-    // The ids of the song-part values, in their stored order.
-    static const juce::StringArray& partIds();
 
     //==============================================================================
     // Plug-in state: save and restore, chain order text, step grid, song map, song parts, lane
@@ -262,7 +252,7 @@ private:
     void switchSongPart();
 
     mutable juce::CriticalSection stateLock;
-    std::atomic<float>* const partChoiceRaw = valueTreeState.getRawParameterValue ("part");
+    std::atomic<float>* const partChoiceRaw = allParameters.tree().getRawParameterValue ("part");
     //==============================================================================
 
 private:
@@ -322,7 +312,6 @@ private:
 
     static BusesProperties busLayout();
     void forEachRangedParameterId (const std::function<void (const juce::String&)>&) const;
-    void cacheRawValuePointers();
 
     const Deliverable build;
 

@@ -70,7 +70,7 @@ void PageChannel::toast (const juce::String& sentence) const
 
 juce::RangedAudioParameter* PageChannel::parameterFor (const juce::var& id) const
 {
-    return proc.valueTreeState.getParameter (id.toString());
+    return proc.parameters().tree().getParameter (id.toString());
 }
 
 juce::File PageChannel::presetsFolder()

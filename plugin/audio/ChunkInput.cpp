@@ -71,12 +71,12 @@ ostrel::EngineParams OstrelProcessor::engineParamsFromState() const noexcept
 
     for (size_t c = 0; c < (size_t) numLanes; ++c)
     {
-        if (carrierRaw[c] != nullptr)
-            p.carrier[c] = truncatedToInt (carrierRaw[c]->load (std::memory_order_relaxed));
-        if (levelRaw[c] != nullptr)
-            p.level[c] = levelRaw[c]->load (std::memory_order_relaxed);
-        if (sensitivityRaw[c] != nullptr)
-            p.sens[c] = sensitivityRaw[c]->load (std::memory_order_relaxed);
+        if (allParameters.carrierRaw ((int) c) != nullptr)
+            p.carrier[c] = truncatedToInt (allParameters.carrierRaw ((int) c)->load (std::memory_order_relaxed));
+        if (allParameters.levelRaw ((int) c) != nullptr)
+            p.level[c] = allParameters.levelRaw ((int) c)->load (std::memory_order_relaxed);
+        if (allParameters.sensitivityRaw ((int) c) != nullptr)
+            p.sens[c] = allParameters.sensitivityRaw ((int) c)->load (std::memory_order_relaxed);
     }
 
     // The voices, the arrangement and the singer come from the active song part when it has a snapshot.
@@ -113,7 +113,7 @@ float OstrelProcessor::songPartValue (int part, int index, float fallback) const
     if (part >= 0)
         if (const auto stored = partSnapshot[(size_t) part][i].load (std::memory_order_relaxed); std::isfinite (stored))
             return stored;
-    return partRawValues[i] != nullptr ? partRawValues[i]->load (std::memory_order_relaxed) : fallback;
+    return allParameters.partValue (index, fallback);
 }
 
 ostrel::Transport OstrelProcessor::readTransport (int offset, int n) noexcept

@@ -134,7 +134,7 @@ void OstrelProcessor::restoreLaneSample (int lane)
     const auto storedName = stateProperty (laneKey ("sampleName", lane)).toString();
     const auto dataKey = laneKey ("sampleData", lane);
 
-    if (path.isEmpty() && ! valueTreeState.state.hasProperty (dataKey))
+    if (path.isEmpty() && ! allParameters.tree().state.hasProperty (dataKey))
     {
         clearLaneSample (lane);
         return;

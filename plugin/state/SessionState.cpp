@@ -13,19 +13,19 @@ const juce::Identifier stateType{"OSTREL"};
 juce::var OstrelProcessor::stateProperty (const juce::Identifier& name) const
 {
     const juce::ScopedLock lock (stateLock);
-    return valueTreeState.state.getProperty (name);
+    return allParameters.tree().state.getProperty (name);
 }
 
 void OstrelProcessor::setStateProperty (const juce::Identifier& name, const juce::var& value)
 {
     const juce::ScopedLock lock (stateLock);
-    valueTreeState.state.setProperty (name, value, nullptr);
+    allParameters.tree().state.setProperty (name, value, nullptr);
 }
 
 void OstrelProcessor::removeStateProperty (const juce::Identifier& name)
 {
     const juce::ScopedLock lock (stateLock);
-    valueTreeState.state.removeProperty (name, nullptr);
+    allParameters.tree().state.removeProperty (name, nullptr);
 }
 
 void OstrelProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -35,7 +35,7 @@ void OstrelProcessor::getStateInformation (juce::MemoryBlock& destData)
     setStateProperty ("stateVersion", stateVersion);
     setStateProperty ("parts", ostrel::oneLineJson (partsVar()));
 
-    if (auto xml = valueTreeState.copyState().createXml())
+    if (auto xml = allParameters.tree().copyState().createXml())
         copyXmlToBinary (*xml, destData);
 }
 
@@ -48,15 +48,15 @@ void OstrelProcessor::setStateInformation (const void* data, int sizeInBytes)
     const juce::ScopedLock lock (stateLock);
     const auto absentIds = ostrel::absentMigratedIds (*xml);
     const auto kept = ostrel::keptState (*xml, [this] (const juce::String& id)
-                                         { return valueTreeState.getParameter (id) != nullptr; });
+                                         { return allParameters.tree().getParameter (id) != nullptr; });
     xml.reset();
 
     // The tree keeps the processor's own type whatever the case of the stored tag.
     juce::ValueTree restored (stateType);
     restored.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*kept), nullptr);
-    valueTreeState.replaceState (restored);
+    allParameters.tree().replaceState (restored);
 
-    ostrel::migrateAbsentParameters (valueTreeState, absentIds);
+    ostrel::migrateAbsentParameters (allParameters.tree(), absentIds);
     loadGridFromState();
     restoreChainOrder();
     loadSectionsFromState();

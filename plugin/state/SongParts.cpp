@@ -41,7 +41,7 @@ juce::var OstrelProcessor::partsVar() const
         vals.add (row);
     }
 
-    for (const auto& id : partIds())
+    for (const auto& id : Parameters::partIds())
         ids.add (id);
 
     auto* object = new juce::DynamicObject();
@@ -99,19 +99,19 @@ void OstrelProcessor::restoreParts()
 
             auto& snapshot = partSnapshot[(size_t) p];
             for (int i = 0; i < numPartIds; ++i)
-                snapshot[(size_t) i].store (partRawValues[(size_t) i]->load());
+                snapshot[(size_t) i].store (allParameters.partRaw (i)->load());
 
             const auto* row = vals[p].getArray();
             for (int i = 0; i < row->size(); ++i)
             {
-                const auto id = ids.isArray() && ids.size() > i ? ids[i].toString() : partIds()[i];
-                const auto index = partIndex.find (id);
+                const auto id = ids.isArray() && ids.size() > i ? ids[i].toString() : Parameters::partIds()[i];
+                const auto index = allParameters.partIndexOf (id);
                 const auto value = static_cast<double> (row->getReference (i));
-                if (index == partIndex.end() || ! std::isfinite (value))
+                if (index < 0 || ! std::isfinite (value))
                     continue;
 
-                const auto& range = valueTreeState.getParameter (id)->getNormalisableRange();
-                snapshot[(size_t) index->second].store (
+                const auto& range = allParameters.tree().getParameter (id)->getNormalisableRange();
+                snapshot[(size_t) index].store (
                     static_cast<float> (juce::jlimit ((double) range.start, (double) range.end, value)));
             }
             partHas[(size_t) p].store (true);
@@ -134,8 +134,8 @@ void OstrelProcessor::parameterChanged (const juce::String& parameterID, float n
     if (! isPart (p) || ! partHas[(size_t) p].load())
         return;
 
-    if (const auto index = partIndex.find (parameterID); index != partIndex.end())
-        partSnapshot[(size_t) p][(size_t) index->second].store (newValue);
+    if (const auto index = allParameters.partIndexOf (parameterID); index >= 0)
+        partSnapshot[(size_t) p][(size_t) index].store (newValue);
 }
 
 void OstrelProcessor::switchSongPart()
@@ -157,12 +157,12 @@ void OstrelProcessor::switchSongPart()
     applyingPart.store (true);
     for (int i = 0; i < numPartIds; ++i)
     {
-        auto* parameter = valueTreeState.getParameter (partIds()[i]);
+        auto* parameter = allParameters.tree().getParameter (Parameters::partIds()[i]);
         if (parameter == nullptr)
             continue;
 
         const auto target = partSnapshot[(size_t) p][(size_t) i].load();
-        if (std::abs (partRawValues[(size_t) i]->load() - target) > 1.0e-4f)
+        if (std::abs (allParameters.partRaw (i)->load() - target) > 1.0e-4f)
             parameter->setValueNotifyingHost (parameter->convertTo0to1 (target));
     }
     applyingPart.store (false);

@@ -30,7 +30,7 @@ struct ProcessorRig
     void set (const Settings& settings)
     {
         for (auto [id, value] : settings)
-            setPlain (processor->valueTreeState, id, value);
+            setPlain (processor->parameters().tree(), id, value);
     }
 
     // Feeds `total` samples, input (channel, sample index since the start) on both main channels.

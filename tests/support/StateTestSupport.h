@@ -123,12 +123,12 @@ inline juce::MemoryBlock editedState (OstrelProcessor& p, const std::function<vo
 
 inline float plainValue (OstrelProcessor& p, const juce::String& id)
 {
-    return p.valueTreeState.getRawParameterValue (id)->load();
+    return p.parameters().tree().getRawParameterValue (id)->load();
 }
 
 inline void setPlain (OstrelProcessor& p, const juce::String& id, float value)
 {
-    auto* parameter = p.valueTreeState.getParameter (id);
+    auto* parameter = p.parameters().tree().getParameter (id);
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 } // namespace ostrel::test

@@ -159,7 +159,7 @@ TEST_F (ChunkInput, SidechainCarryingTheVoiceIsIgnored)
 TEST_F (ChunkInput, InputGainReachesOnlyTheEngineInput)
 {
     auto p = prepared (256);
-    ostrel::test::setPlain (p->valueTreeState, "inGain", 6.0f);
+    ostrel::test::setPlain (p->parameters().tree(), "inGain", 6.0f);
     p->prepareToPlay (kRate, 256); // the smoother starts at its target
     const auto gain = std::pow (10.0f, 6.0f / 20.0f);
 
@@ -207,13 +207,13 @@ TEST_F (ChunkInput, EngineRecordComesFromTheParameters)
     };
     for (const auto& c : cases)
     {
-        ostrel::test::setPlain (p->valueTreeState, c.id, c.plain);
+        ostrel::test::setPlain (p->parameters().tree(), c.id, c.plain);
         EXPECT_NEAR (c.field (p->engineParamsFromState()), c.expected, 1e-4) << c.id;
     }
 
     // The audio-effect build never reads padMode.
     auto audio = prepared (256, Deliverable::audioEffect);
-    ostrel::test::setPlain (audio->valueTreeState, "padMode", 1);
+    ostrel::test::setPlain (audio->parameters().tree(), "padMode", 1);
     EXPECT_FALSE (audio->engineParamsFromState().padMode);
 }
 
@@ -227,9 +227,9 @@ TEST_F (ChunkInput, HarmonyBalanceGate)
     } cases[] { { 1, 0, 1, true }, { 1, 0, 0, false }, { 0, 0, 1, false }, { 1, 1, 1, false }, { 1, 0, 3, true } };
     for (const auto& c : cases)
     {
-        ostrel::test::setPlain (p->valueTreeState, "hBal", c.hBal);
-        ostrel::test::setPlain (p->valueTreeState, "engMode", c.engMode);
-        ostrel::test::setPlain (p->valueTreeState, "singer", c.singer);
+        ostrel::test::setPlain (p->parameters().tree(), "hBal", c.hBal);
+        ostrel::test::setPlain (p->parameters().tree(), "engMode", c.engMode);
+        ostrel::test::setPlain (p->parameters().tree(), "singer", c.singer);
         EXPECT_EQ (p->engineParamsFromState().hBalGate, c.gate) << c.hBal << " " << c.engMode << " " << c.singer;
     }
 }
@@ -237,11 +237,11 @@ TEST_F (ChunkInput, HarmonyBalanceGate)
 TEST_F (ChunkInput, ActiveSongPartFeedsTheVoices)
 {
     auto p = prepared (256);
-    ostrel::test::setPlain (p->valueTreeState, "v0Lvl", 50);
-    ostrel::test::setPlain (p->valueTreeState, "part", 3); // "Chorus"
+    ostrel::test::setPlain (p->parameters().tree(), "v0Lvl", 50);
+    ostrel::test::setPlain (p->parameters().tree(), "part", 3); // "Chorus"
     auto& chorus = p->partSnapshot[2];
     for (int i = 0; i < OstrelProcessor::numPartIds; ++i)
-        chorus[(size_t) i] = p->partRawValues[(size_t) i]->load();
+        chorus[(size_t) i] = p->parameters().partRaw (i)->load();
     chorus[0] = 1.0f;  // v0On
     chorus[1] = 8.0f;  // v0Int
     chorus[2] = 22.0f; // v0Lvl
@@ -268,7 +268,7 @@ TEST_F (ChunkInput, ActiveSongPartFeedsTheVoices)
     chorus[2] = std::numeric_limits<float>::quiet_NaN();
     EXPECT_FLOAT_EQ (p->engineParamsFromState().voices[0].level, 50.0f);
 
-    ostrel::test::setPlain (p->valueTreeState, "part", 0);
+    ostrel::test::setPlain (p->parameters().tree(), "part", 0);
     EXPECT_FALSE (p->engineParamsFromState().voices[0].on);
 }
 
@@ -422,7 +422,7 @@ TEST_F (ChunkInput, SongSectionsOverrideWhilePlaying)
     p->setSectionsFromVar (juce::JSON::parse (R"({"list": [
         {"start": 0, "end": 16, "ov": {"bands": 100, "release": 1, "pitchSt": 5}},
         {"start": 8, "end": 32, "ov": {"bands": 3.7, "sib": 90}}]})"));
-    ostrel::test::setPlain (p->valueTreeState, "sectionsOn", 1);
+    ostrel::test::setPlain (p->parameters().tree(), "sectionsOn", 1);
 
     ostrel::EngineParams record;
     p->applySongSections (record, 4.0, true);
@@ -459,7 +459,7 @@ TEST_F (ChunkInput, SongSectionsOverrideWhilePlaying)
 
     for (auto [on, playing] : { std::pair { true, false }, std::pair { false, true } })
     {
-        ostrel::test::setPlain (p->valueTreeState, "sectionsOn", on ? 1.0f : 0.0f);
+        ostrel::test::setPlain (p->parameters().tree(), "sectionsOn", on ? 1.0f : 0.0f);
         record = {};
         p->applySongSections (record, 4.0, playing);
         EXPECT_EQ (p->published().sectionIndex.load(), -1);
@@ -468,7 +468,7 @@ TEST_F (ChunkInput, SongSectionsOverrideWhilePlaying)
     }
 
     // Through the chunk path: the play position picks the section.
-    ostrel::test::setPlain (p->valueTreeState, "sectionsOn", 1);
+    ostrel::test::setPlain (p->parameters().tree(), "sectionsOn", 1);
     playHead.playAt (9.0);
     run (*p, 256, { 256 });
     EXPECT_EQ (p->published().sectionIndex.load(), 0);
@@ -496,7 +496,7 @@ TEST_F (ChunkInput, LongHostBlocksSoundLikeShortOnes)
         auto p = prepared (block, Deliverable::audioEffect);
         for (auto [id, value] : { std::pair { "pitchOn", 1.0f }, { "pitchTune", 100.0f }, { "pitchSpeed", 0.0f },
                                   { "keyAuto", 0.0f }, { "root", 9.0f }, { "scale", 1.0f }, { "v0On", 1.0f } })
-            ostrel::test::setPlain (p->valueTreeState, id, value);
+            ostrel::test::setPlain (p->parameters().tree(), id, value);
         std::vector<float> out;
         juce::MidiBuffer midi;
         for (int done = 0; done < total; done += block)

@@ -79,8 +79,8 @@ TEST_F (EditorWindow, ClosingEndsTheGesturesThePageHeld)
 {
     ostrel::test::GestureLog log;
     proc.addListener (&log);
-    const auto mix = proc.valueTreeState.getParameter ("mix")->getParameterIndex();
-    const auto bands = proc.valueTreeState.getParameter ("bands")->getParameterIndex();
+    const auto mix = proc.parameters().tree().getParameter ("mix")->getParameterIndex();
+    const auto bands = proc.parameters().tree().getParameter ("bands")->getParameterIndex();
     {
         auto editor = open();
         editor->pageChannel().dispatch ("gesture", juce::JSON::parse (R"({"id":"mix","on":true})"));

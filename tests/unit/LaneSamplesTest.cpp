@@ -102,7 +102,7 @@ TEST_F (LaneSamples, CutToFourSecondsAndNormalised)
 TEST_F (LaneSamples, RefusedFilesChangeNothingAndLeaveNoCopy)
 {
     ASSERT_TRUE (p.loadLaneSample (0, writeTone (music.outside ("keep.wav"))));
-    const auto before = p.valueTreeState.state.createXml()->toString();
+    const auto before = p.parameters().tree().state.createXml()->toString();
 
     const auto garbage = music.outside ("garbage.wav");
     garbage.replaceWithText ("RIFF but not really audio");
@@ -138,7 +138,7 @@ TEST_F (LaneSamples, RefusedFilesChangeNothingAndLeaveNoCopy)
     for (const auto& c : cases)
     {
         EXPECT_FALSE (p.loadLaneSample (c.lane, c.file)) << c.what;
-        EXPECT_EQ (p.valueTreeState.state.createXml()->toString(), before) << c.what;
+        EXPECT_EQ (p.parameters().tree().state.createXml()->toString(), before) << c.what;
         EXPECT_EQ (filesInSamples(), 1) << c.what;
     }
 }
@@ -162,7 +162,7 @@ TEST_F (LaneSamples, ASampleFlacCannotTakeDropsTheOldEmbed)
     ASSERT_TRUE (property ("sampleData", 0).isNotEmpty());
 
     ASSERT_TRUE (p.loadLaneSample (0, writeTone (music.outside ("fast.wav"), 0.5f, 4800, 700000.0)));
-    EXPECT_FALSE (p.valueTreeState.state.hasProperty ("sampleData0"));
+    EXPECT_FALSE (p.parameters().tree().state.hasProperty ("sampleData0"));
     EXPECT_EQ (property ("sampleName", 0), "fast.wav");
 }
 

@@ -21,11 +21,11 @@ protected:
 
     float plain (const char* id) const
     {
-        auto* p = proc.valueTreeState.getParameter (id);
+        auto* p = proc.parameters().tree().getParameter (id);
         return p->convertFrom0to1 (p->getValue());
     }
 
-    int indexOf (const char* id) const { return proc.valueTreeState.getParameter (id)->getParameterIndex(); }
+    int indexOf (const char* id) const { return proc.parameters().tree().getParameter (id)->getParameterIndex(); }
 
     ostrel::test::GestureLog log;
 };
@@ -48,7 +48,7 @@ TEST_F (PageChannelTest, StartUpOrder)
     EXPECT_EQ (page.ids(), juce::StringArray ({ "meters" })) << "\"params\" and \"parts\" only after a change";
 
     page.clear();
-    proc.valueTreeState.getParameter ("mix")->setValueNotifyingHost (0.25f);
+    proc.parameters().tree().getParameter ("mix")->setValueNotifyingHost (0.25f);
     channel.tick();
     EXPECT_EQ (page.ids(), juce::StringArray ({ "params", "samples", "meters" }));
 
@@ -143,8 +143,8 @@ TEST_F (PageChannelTest, HelloTellsTheMidiBuild)
 
 TEST_F (PageChannelTest, ParamsHoldEveryPlainValueInProcessorOrder)
 {
-    proc.valueTreeState.getParameter ("root")->setValueNotifyingHost (
-        proc.valueTreeState.getParameter ("root")->convertTo0to1 (9.0f));
+    proc.parameters().tree().getParameter ("root")->setValueNotifyingHost (
+        proc.parameters().tree().getParameter ("root")->convertTo0to1 (9.0f));
     send ("ready");
     channel.tick();
     const auto params = page.last ("params");

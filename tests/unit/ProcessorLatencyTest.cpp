@@ -22,7 +22,7 @@ protected:
     {
         auto p = std::make_unique<OstrelProcessor> (Deliverable::midi);
         for (auto [id, value] : settings)
-            ostrel::test::setPlain (p->valueTreeState, id, value);
+            ostrel::test::setPlain (p->parameters().tree(), id, value);
         p->prepareToPlay (rate, block);
         return p;
     }
@@ -88,7 +88,7 @@ TEST_F (ProcessorLatency, TimerReportsLatencyChanges)
     for (const auto& [settings, latency] : steps)
     {
         for (auto [id, value] : settings)
-            ostrel::test::setPlain (p->valueTreeState, id, value);
+            ostrel::test::setPlain (p->parameters().tree(), id, value);
         p->timerCallback();
         EXPECT_EQ (p->getLatencySamples(), latency);
         EXPECT_EQ (p->published().reportedLatency.load(), latency);
@@ -226,13 +226,13 @@ TEST_F (ProcessorLatency, TailFollowsParametersAndHostTempo)
     EXPECT_EQ (p->getTailLengthSeconds(), 0.5);
 
     for (auto [id, value] : Settings { { "dlyOn", 1 }, { "dlyTime", 3 }, { "dlyFb", 0 } })
-        ostrel::test::setPlain (p->valueTreeState, id, value);
+        ostrel::test::setPlain (p->parameters().tree(), id, value);
     EXPECT_NEAR (p->getTailLengthSeconds(), 0.5 + 0.5 * 2, 1e-9); // the initial 120 bpm
     p->publishedForTests().bpm = 20.0f;
     EXPECT_NEAR (p->getTailLengthSeconds(), 0.5 + 2.0 * 2, 1e-9);
 
     for (auto [id, value] : Settings { { "engMode", 1 }, { "freeze", 1 }, { "rvbOn", 1 }, { "rvbSize", 100 } })
-        ostrel::test::setPlain (p->valueTreeState, id, value);
+        ostrel::test::setPlain (p->parameters().tree(), id, value);
     EXPECT_EQ (p->getTailLengthSeconds(), 30.0);
 }
 } // namespace

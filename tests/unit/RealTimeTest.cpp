@@ -72,7 +72,7 @@ protected:
 
         for (auto [id, value] : { std::pair { "sectionsOn", 1.0f }, { "part", 2.0f }, { "inGain", 3.0f }, { "v2On", 1.0f },
                                   { "v5On", 1.0f }, { "fixedLat", 1.0f }, { "lvlOn", 1.0f }, { "dryWet", 70.0f } })
-            ostrel::test::setPlain (p->valueTreeState, id, value);
+            ostrel::test::setPlain (p->parameters().tree(), id, value);
         // Harmonies sounding, a compare measurement, eyes-off matching and an order change under way.
         streams.pitchHz = 220.0f;
         streams.shifts[2] = 4.0f;

@@ -119,9 +119,9 @@ TEST_F (SongEvents, GridAndSongMapReachTheProcessor)
 
 TEST_F (SongEvents, PartsStoreClearAndRename)
 {
-    proc.valueTreeState.getParameter ("v1Pan")->setValueNotifyingHost (
-        proc.valueTreeState.getParameter ("v1Pan")->convertTo0to1 (-45.0f));
-    const auto pan = OstrelProcessor::partIds().indexOf ("v1Pan");
+    proc.parameters().tree().getParameter ("v1Pan")->setValueNotifyingHost (
+        proc.parameters().tree().getParameter ("v1Pan")->convertTo0to1 (-45.0f));
+    const auto pan = Parameters::partIds().indexOf ("v1Pan");
 
     proc.stateChanged.store (false);
     auto revision = proc.partsRevision.load();
@@ -132,7 +132,7 @@ TEST_F (SongEvents, PartsStoreClearAndRename)
     EXPECT_TRUE (static_cast<bool> (juce::JSON::parse (proc.stateProperty ("parts").toString())["has"][2]));
     EXPECT_NEAR (proc.partSnapshot[2][(size_t) pan].load(), -45.0f, 1e-4);
     for (int i = 0; i < OstrelProcessor::numPartIds; ++i)
-        EXPECT_EQ (proc.partSnapshot[2][(size_t) i].load(), proc.partRawValues[(size_t) i]->load());
+        EXPECT_EQ (proc.partSnapshot[2][(size_t) i].load(), proc.parameters().partRaw (i)->load());
 
     send ("parts", json (R"({"op":"clear","i":2})"));
     EXPECT_FALSE (proc.partHas[2].load());

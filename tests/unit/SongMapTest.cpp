@@ -136,7 +136,7 @@ TEST_F (SongMap, RestoreReplacesTheListAndAStateWithoutOneClearsIt)
         setMap (R"({"list":[{"start":0,"end":2},{"start":2,"end":3}]})");
         restoreState (p, *state);
         EXPECT_TRUE (p.sections.empty());
-        EXPECT_FALSE (p.valueTreeState.state.hasProperty ("sections"));
+        EXPECT_FALSE (p.parameters().tree().state.hasProperty ("sections"));
     }
 }
 } // namespace

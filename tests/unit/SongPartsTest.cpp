@@ -19,7 +19,7 @@ protected:
     void snapshotPart (int part)
     {
         for (int i = 0; i < OstrelProcessor::numPartIds; ++i)
-            p.partSnapshot[(size_t) part][(size_t) i].store (p.partRawValues[(size_t) i]->load());
+            p.partSnapshot[(size_t) part][(size_t) i].store (p.parameters().partRaw (i)->load());
         p.partHas[(size_t) part].store (true);
     }
 
@@ -84,8 +84,8 @@ TEST_F (SongParts, SwitchingAppliesTheSnapshotOnceAndOnlyWhatDiffers)
     setPlain (p, "v1Pan", 0.0f);
 
     HostNotifications lvl, pan;
-    p.valueTreeState.getParameter ("v0Lvl")->addListener (&lvl);
-    p.valueTreeState.getParameter ("v1Pan")->addListener (&pan);
+    p.parameters().tree().getParameter ("v0Lvl")->addListener (&lvl);
+    p.parameters().tree().getParameter ("v1Pan")->addListener (&pan);
 
     setPlain (p, "part", verse);
     p.timerCallback();
@@ -103,8 +103,8 @@ TEST_F (SongParts, SwitchingAppliesTheSnapshotOnceAndOnlyWhatDiffers)
     p.timerCallback();
     EXPECT_FLOAT_EQ (plainValue (p, "v1Pan"), 10.0f);
 
-    p.valueTreeState.getParameter ("v0Lvl")->removeListener (&lvl);
-    p.valueTreeState.getParameter ("v1Pan")->removeListener (&pan);
+    p.parameters().tree().getParameter ("v0Lvl")->removeListener (&lvl);
+    p.parameters().tree().getParameter ("v1Pan")->removeListener (&pan);
 }
 
 TEST_F (SongParts, NamesAreCappedAndSavingBumpsTheRevision)
@@ -143,7 +143,7 @@ TEST_F (SongParts, RestoreReadsEachPartByTheRules)
 
     ASSERT_TRUE (p.partHas[2].load());
     for (int i = 0; i < OstrelProcessor::numPartIds; ++i)
-        EXPECT_FLOAT_EQ (p.partSnapshot[2][(size_t) i].load(), p.partRawValues[(size_t) i]->load()) << i;
+        EXPECT_FLOAT_EQ (p.partSnapshot[2][(size_t) i].load(), p.parameters().partRaw (i)->load()) << i;
     EXPECT_FLOAT_EQ (p.partSnapshot[2][v0Lvl].load(), 33.0f); // the restored value, not the old one
     EXPECT_FALSE (p.partHas[3].load());
 }

@@ -84,11 +84,11 @@ TEST_F (StateBounds, MalformedTextIsRefusedWholeAndUnchanged)
         OstrelProcessor p (Deliverable::midi);
         setPlain (p, "mix", 77.0f);
         p.stateChanged.store (false);
-        const auto before = p.valueTreeState.copyState().toXmlString();
+        const auto before = p.parameters().tree().copyState().toXmlString();
 
         restoreState (p, containerForBytes (c.bytes));
         EXPECT_FALSE (p.stateChanged.load()) << c.what;
-        EXPECT_EQ (p.valueTreeState.copyState().toXmlString(), before) << c.what;
+        EXPECT_EQ (p.parameters().tree().copyState().toXmlString(), before) << c.what;
     }
 
     // Well-formed references and multi-byte text restore as written.
@@ -118,7 +118,7 @@ TEST_F (StateBounds, TenMegabytesOfEntitiesRestoreInWellUnderASecond)
         EXPECT_LT (secondsToRestore (p, block), bound) << name;
         EXPECT_TRUE (p.stateChanged.load()) << name;
         // A text beyond what the plug-in writes for that property is not kept.
-        EXPECT_FALSE (p.valueTreeState.state.hasProperty (name)) << name;
+        EXPECT_FALSE (p.parameters().tree().state.hasProperty (name)) << name;
     }
 }
 
@@ -205,7 +205,7 @@ TEST_F (StateBounds, WhatAStateDoesNotHoldIsNotKept)
     EXPECT_FLOAT_EQ (plainValue (p, "mix"), 12.0f); // the first of an id holds
     EXPECT_FLOAT_EQ (plainValue (p, "dryWet"), 40.0f);
 
-    const auto& tree = p.valueTreeState.state;
+    const auto& tree = p.parameters().tree().state;
     EXPECT_EQ (tree.getNumChildren(), 208);
     for (int i = 0; i < tree.getNumProperties(); ++i)
         EXPECT_TRUE (ostrel::maxStoredBytes (tree.getPropertyName (i).toString()).has_value())
@@ -248,7 +248,7 @@ TEST_F (StateBounds, UnusableEmbeddedDataIsDroppedOnceItFailed)
     EXPECT_FALSE (p.laneMissing[0].load());
     EXPECT_NE (ostrel::readEmbeddedLaneSample (p.stateProperty ("sampleData0").toString()), nullptr);
     EXPECT_TRUE (p.laneMissing[1].load());
-    EXPECT_FALSE (p.valueTreeState.state.hasProperty ("sampleData1"));
+    EXPECT_FALSE (p.parameters().tree().state.hasProperty ("sampleData1"));
     EXPECT_FALSE (stateText (saveState (p)).contains ("not flac"));
 }
 } // namespace

@@ -109,7 +109,7 @@ TEST_F (StateFuzz, RefusedBlocksLeaveTheStateAsItWas)
     for (const auto& block : fuzzBlocks())
     {
         p.stateChanged.store (false);
-        const auto before = p.valueTreeState.copyState().toXmlString();
+        const auto before = p.parameters().tree().copyState().toXmlString();
         restoreState (p, block);
 
         if (p.stateChanged.load())
@@ -117,7 +117,7 @@ TEST_F (StateFuzz, RefusedBlocksLeaveTheStateAsItWas)
         else
         {
             ++refused;
-            EXPECT_EQ (p.valueTreeState.copyState().toXmlString(), before);
+            EXPECT_EQ (p.parameters().tree().copyState().toXmlString(), before);
         }
 
         for (auto* parameter : p.getParameters())

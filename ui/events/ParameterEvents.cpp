@@ -47,7 +47,7 @@ void PageChannel::onGesture (const juce::var& payload)
 void PageChannel::endOpenGestures()
 {
     for (const auto& id : gestures)
-        if (auto* param = proc.valueTreeState.getParameter (id))
+        if (auto* param = proc.parameters().tree().getParameter (id))
             param->endChangeGesture();
     gestures.clear();
 }

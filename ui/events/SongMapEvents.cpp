@@ -43,7 +43,7 @@ void PageChannel::onParts (const juce::var& payload)
     if (op == "store")
     {
         for (size_t i = 0; i < static_cast<size_t> (OstrelProcessor::numPartIds); ++i)
-            if (const auto* raw = proc.partRawValues[i])
+            if (const auto* raw = proc.parameters().partRaw (i))
                 proc.partSnapshot[row][i].store (raw->load());
         proc.partHas[row].store (true);
         proc.stateChanged.store (true);
