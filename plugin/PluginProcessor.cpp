@@ -23,28 +23,12 @@ OstrelProcessor::OstrelProcessor (Deliverable whichBuild)
       allParameters (*this),
       build (whichBuild)
 {
-    auto& tree = allParameters.tree();
-    forEachRangedParameterId ([this, &tree] (const juce::String& id) { tree.addParameterListener (id, this); });
-
-    for (auto& has : partHas)
-        has.store (false);
-
-    formatManager.registerBasicFormats();
     startTimer (33);
 }
 
 OstrelProcessor::~OstrelProcessor()
 {
     stopTimer();
-    auto& tree = allParameters.tree();
-    forEachRangedParameterId ([this, &tree] (const juce::String& id) { tree.removeParameterListener (id, this); });
-}
-
-void OstrelProcessor::forEachRangedParameterId (const std::function<void (const juce::String&)>& visit) const
-{
-    for (auto* parameter : getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            visit (ranged->getParameterID());
 }
 
 const juce::String OstrelProcessor::getName() const
@@ -117,3 +101,12 @@ bool OstrelProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
     return true;
 }
 
+void OstrelProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    sessionState.save (destData);
+}
+
+void OstrelProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    sessionState.restore (data, sizeInBytes);
+}

@@ -11,9 +11,7 @@
 #include "plugin/audio/PublishedValues.h"
 #include "plugin/audio/SectionOverrides.h"
 #include "plugin/params/Parameters.h"
-#include "plugin/state/ChainOrder.h"
-#include "plugin/state/LaneSampleData.h"
-#include "plugin/state/SongMap.h"
+#include "plugin/state/SessionState.h"
 
 #include <array>
 #include <atomic>
@@ -30,28 +28,19 @@ enum class Deliverable
 };
 
 class OstrelProcessor : public juce::AudioProcessor,
-                        public juce::AudioProcessorValueTreeState::Listener,
                         public juce::Timer
 {
 public:
     static constexpr int numParameters = Parameters::numParameters;
     static constexpr int numPartIds = Parameters::numPartIds;
-    static constexpr int numParts = 4;
+    static constexpr int numParts = SessionState::numParts;
     static constexpr int numLanes = Parameters::numLanes;
     static constexpr int numVoices = Parameters::numVoices;
     static constexpr int numVoiceFields = Parameters::numVoiceFields;
-    static constexpr std::uint64_t identityChainOrder = 0xCBA9876543210ull;
+    static constexpr std::uint64_t identityChainOrder = SessionState::identityChainOrder;
     // Positions in partIds(): the formant among a voice's fields, and the singer and arrangement ids.
     static constexpr int voiceFormantField = 6;
     static constexpr int partSinger = 56, partSingSep = 57, partSingExpr = 58, partSingBreath = 59, partArrange = 60;
-
-    struct Section
-    {
-        double start = 0.0;
-        double end = 0.0;
-        std::vector<std::pair<juce::String, float>> overrides;
-        ostrel::SectionOverrides resolved; // the overrides clamped and merged, ready for the audio thread
-    };
 
     explicit OstrelProcessor (Deliverable);
     ~OstrelProcessor() override;
@@ -76,22 +65,12 @@ public:
     void setStateInformation (const void*, int) override;
     bool isBusesLayoutSupported (const BusesLayout&) const override;
 
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
     void timerCallback() override;
 
     // Latency and tail
     int engineLatency() const noexcept; // the engine's voice delay at the prepared rate
     int currentFxLatency() const noexcept; // added by the lead shifter and the harmony renderer
     void updateReportedLatency(); // reports engine + effect latency when it changed
-
-    // Step grid, song map and song parts in the plug-in state
-    juce::var gridToVar() const;
-    void setGridFromVar (const juce::var&);
-    void loadGridFromState();
-    void setSectionsFromVar (const juce::var&);
-    void loadSectionsFromState();
-    juce::var partsVar() const;
-    void savePartsToState();
 
     // Runs one effect chain in place (audio thread): the leveller, then the slots in the active order.
     void runChain (float* left, float* right, int n, bool lead, ostrel::SpaceFX& space) noexcept;
@@ -111,16 +90,11 @@ public:
 
     Parameters& parameters() noexcept { return allParameters; }
     const Parameters& parameters() const noexcept { return allParameters; }
+    SessionState& session() noexcept { return sessionState; }
+    const SessionState& session() const noexcept { return sessionState; }
 
     Deliverable deliverable() const noexcept { return build; }
     bool isMidiBuild() const noexcept { return build == Deliverable::midi; }
-
-    // Song parts
-    std::atomic<int> partsRevision { 0 };
-    std::array<std::array<std::atomic<float>, numPartIds>, numParts> partSnapshot {};
-    std::array<std::atomic<bool>, numParts> partHas {};
-    juce::StringArray partNames { "Verse", "Lift", "Chorus", "Ad-lib" };
-    juce::String undoHistory; // the page's undo history, kept while the window is closed
 
     bool sidechainIsCopy = false;
     double expectedPpq = -1.0;
@@ -138,6 +112,10 @@ public:
     ostrel::SpaceFX spaceLead;
     ostrel::SpaceFX spaceHarmony;
 
+    SessionState sessionState { allParameters, engine.grid,
+                                [this] (int lane, std::vector<float> samples, double rate)
+                                { engine.setLaneSample (lane, std::move (samples), rate); } };
+
     // What the editor sees of the audio path and what it asks of it (plugin/audio/PublishedValues.h).
     const ostrel::PublishedValues& published() const noexcept { return publishedValues; }
     const ostrel::OstrelEngine::Published& enginePublished() const noexcept { return engine.published; }
@@ -148,28 +126,16 @@ public:
     ostrel::PublishedValues publishedValues;
     ostrel::PathRequests pathRequests;
 
-    // Flags and chain order
-    std::atomic<bool> stateChanged { true };
-    std::atomic<std::uint64_t> requestedChainOrder { identityChainOrder };
+    // Chain order
     std::uint64_t activeChainOrder = identityChainOrder;
     float chainFadeGain = 1.0f;
 
-    std::atomic<bool> applyingPart { false };
-    std::atomic<int> lastPart { 0 };
     // Chunks are at most the prepared block size and never longer than maxChunk: the harmony renderer's
     // rings and the leveller's gain buffer hold a whole chunk at every rate, so a host's longer blocks
     // are processed in pieces.
     static constexpr int maxChunk = 8192;
     int chunkSize = 0;
-    std::array<std::atomic<bool>, numLanes> laneMissing {};
-
-    // Song map
-    juce::SpinLock sectionsLock;
-    SectionOverrideCache sectionCache;
-    std::vector<Section> sections;
-
-    // Files
-    juce::AudioFormatManager formatManager;
+    SectionOverrideCache sectionCache; // the song section's overrides, kept while the map is replaced
 
     // Audio path: working buffers and state, sized by prepareToPlay, audio thread only
     juce::AudioBuffer<float> inputBuffer, leadBuffer, engineBuffer; // 2 x chunkSize
@@ -200,60 +166,9 @@ public:
     ChainRecords chainRecords;         // this chunk's space-chain settings
     ostrel::VocalFxParams leadFxRecord; // this chunk's lead-effect settings
 
-
     // Smoothing
     juce::LinearSmoothedValue<float> inGainSmooth { 0.0f }, outGainSmooth { 0.0f }, mixSmooth { 0.0f },
         dryWetSmooth { 0.0f };
-
-    //==============================================================================
-    // Plug-in state: save and restore, chain order text, step grid, song map, song parts, lane
-    // samples and the user folder (StateIO, ChainOrder, StepGrid, SongMap, SongParts, LaneSamples,
-    // UserFolder; the grid, song map and song part functions declared above are defined there too).
-    // The state tree and the part names are touched from the host's state thread and the message
-    // thread: every access goes through stateLock (the helpers below take it).
-
-    juce::var stateProperty (const juce::Identifier&) const;
-    void setStateProperty (const juce::Identifier&, const juce::var&);
-    void removeStateProperty (const juce::Identifier&);
-
-    bool setChainOrder (const std::array<int, ostrel::chainSlotCount>&);
-
-    // The first section holding the position (quarter notes), or -1. Call with sectionsLock held.
-    int findSection (double position) const noexcept;
-
-    juce::String partName (int part) const;
-    void setPartName (int part, const juce::String&); // capped to maxPartNameLength
-
-    static juce::File userFolder (const juce::String& sub);
-    bool loadLaneSample (int lane, const juce::File&);
-    bool installLaneSample (int lane, juce::AudioFormatReader&, bool store, const juce::String& name);
-    juce::var sampleNames() const;
-    juce::var sampleMissing() const;
-
-    // Replaces the user Music folder in tests; empty means the real one.
-    inline static juce::File musicRootForTests;
-
-    static constexpr int maxPartNameLength = 24;
-    static constexpr int stateVersion = 2;
-
-private:
-    void swapSections (std::vector<Section>); // the old list is freed outside the lock
-    void restoreChainOrder();
-    void restoreParts();
-    void restoreLaneSamples();
-    void restoreLaneSample (int lane);
-    bool loadLaneFile (int lane, const juce::File&, const juce::String& origPath, const juce::String& name);
-    // Hands the lane's samples to the engine and names the lane; `embedded` (FLAC in Base64) replaces
-    // the stored embed when given, an empty one removes it.
-    void installLaneData (int lane, ostrel::LaneSampleData, const std::optional<juce::String>& embedded,
-                          const juce::String& name);
-    void clearLaneSample (int lane);
-    void sendLaneSampleToEngine (int lane, std::vector<float> samples, double sampleRate);
-    void switchSongPart();
-
-    mutable juce::CriticalSection stateLock;
-    std::atomic<float>* const partChoiceRaw = allParameters.tree().getRawParameterValue ("part");
-    //==============================================================================
 
 private:
     // Where the song comes from in one chunk; null pointers for no song.
@@ -311,7 +226,6 @@ private:
     void seedSmoothers (double sampleRate);
 
     static BusesProperties busLayout();
-    void forEachRangedParameterId (const std::function<void (const juce::String&)>&) const;
 
     const Deliverable build;
 

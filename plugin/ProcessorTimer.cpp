@@ -4,7 +4,7 @@
 void OstrelProcessor::timerCallback()
 {
     // A change of the selected song part applies that part's snapshot.
-    switchSongPart();
+    sessionState.switchSongPart();
 
     // The latency follows the settings that change it; before preparation there is no rate to report for.
     if (publishedValues.preparedRate.load() > 0.0)

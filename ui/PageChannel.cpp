@@ -75,12 +75,12 @@ juce::RangedAudioParameter* PageChannel::parameterFor (const juce::var& id) cons
 
 juce::File PageChannel::presetsFolder()
 {
-    return OstrelProcessor::userFolder (presetsFolderName);
+    return SessionState::userFolder (presetsFolderName);
 }
 
 juce::File PageChannel::samplesFolder()
 {
-    return OstrelProcessor::userFolder (samplesFolderName);
+    return SessionState::userFolder (samplesFolderName);
 }
 
 // The rate the engine runs at: the host's once prepared, 48000 before.

@@ -58,7 +58,7 @@ void OstrelProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
 
     engine.prepare (rate);
     vocalFx.prepare (rate);
-    loadGridFromState();
+    sessionState.loadGridFromState();
 
     // Every chunk buffer holds a whole chunk, also when the host announces blocks of 0 samples.
     chunkSize = juce::jlimit (1, maxChunk, samplesPerBlock);
@@ -91,7 +91,7 @@ void OstrelProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
     resizeCleared (dryDelayed, chunkSize);
 
     seedOutputState (rate);
-    loadSectionsFromState();
+    sessionState.loadSectionsFromState();
     seedSmoothers (rate);
 }
 

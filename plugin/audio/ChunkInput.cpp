@@ -104,14 +104,13 @@ ostrel::EngineParams OstrelProcessor::engineParamsFromState() const noexcept
 int OstrelProcessor::activeSongPart() const noexcept
 {
     const auto part = truncatedToInt (pathParams.part.get()) - 1;
-    return part >= 0 && part < numParts && partHas[(size_t) part].load() ? part : -1;
+    return part >= 0 && part < numParts && sessionState.hasPart (part) ? part : -1;
 }
 
 float OstrelProcessor::songPartValue (int part, int index, float fallback) const noexcept
 {
-    const auto i = (size_t) index;
     if (part >= 0)
-        if (const auto stored = partSnapshot[(size_t) part][i].load (std::memory_order_relaxed); std::isfinite (stored))
+        if (const auto stored = sessionState.partValue (part, index); std::isfinite (stored))
             return stored;
     return allParameters.partValue (index, fallback);
 }
@@ -170,19 +169,14 @@ void OstrelProcessor::applySongSections (ostrel::EngineParams& p, double ppq, bo
     }
 
     // The message thread may be replacing the list: never wait, keep the last overrides instead.
-    if (! sectionsLock.tryEnter())
+    const auto found = sessionState.tryApplySection (ppq, p);
+    if (! found.has_value())
     {
         if (sectionCache.index >= 0)
             sectionCache.applyTo (p);
         publishedValues.sectionIndex.store (sectionCache.index >= 0 ? sectionCache.index : -1);
         return;
     }
-
-    // The overrides were clamped and merged when the map was set.
-    const auto found = findSection (ppq);
-    if (found >= 0)
-        sections[(size_t) found].resolved.applyTo (p);
-    sectionCache.capture (found, p);
-    sectionsLock.exit();
-    publishedValues.sectionIndex.store (found);
+    sectionCache.capture (*found, p);
+    publishedValues.sectionIndex.store (*found);
 }

@@ -39,7 +39,7 @@ void OstrelProcessor::runChain (float* left, float* right, int n, bool lead, ost
 // The output fades out over 5 ms, the chain switches to the requested order at silence and fades back in.
 void OstrelProcessor::fadeOrderChange (int n) noexcept
 {
-    const auto requested = requestedChainOrder.load();
+    const auto requested = sessionState.requestedChainOrder();
     if (requested == activeChainOrder && chainFadeGain >= 1.0f)
         return;
 

@@ -21,12 +21,12 @@ struct TempMusicRoot
     TempMusicRoot()
     {
         root.createDirectory();
-        OstrelProcessor::musicRootForTests = root;
+        SessionState::musicRootForTests = root;
     }
 
     ~TempMusicRoot()
     {
-        OstrelProcessor::musicRootForTests = juce::File();
+        SessionState::musicRootForTests = juce::File();
         root.deleteRecursively();
     }
 

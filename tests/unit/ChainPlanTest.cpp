@@ -75,7 +75,7 @@ TEST_F (ChainOrderFade, AnOrderChangeFadesOutSwitchesAndFadesBackIn)
     const auto input = [] (int ch, int i) { return 0.4f * std::sin (0.02f * (float) i + (float) ch); };
     rig.run (2048, input);
 
-    ASSERT_TRUE (p.setChainOrder (reversed));
+    ASSERT_TRUE (p.session().setChainOrder (reversed));
     rig.run (256, input);
     EXPECT_EQ (p.activeChainOrder, ostrel::packChainOrder (reversed)); // switched at silence
     EXPECT_EQ (p.chainFadeGain, 0.0f);

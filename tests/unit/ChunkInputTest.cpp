@@ -239,15 +239,15 @@ TEST_F (ChunkInput, ActiveSongPartFeedsTheVoices)
     auto p = prepared (256);
     ostrel::test::setPlain (p->parameters().tree(), "v0Lvl", 50);
     ostrel::test::setPlain (p->parameters().tree(), "part", 3); // "Chorus"
-    auto& chorus = p->partSnapshot[2];
+    auto& session = p->session();
     for (int i = 0; i < OstrelProcessor::numPartIds; ++i)
-        chorus[(size_t) i] = p->parameters().partRaw (i)->load();
-    chorus[0] = 1.0f;  // v0On
-    chorus[1] = 8.0f;  // v0Int
-    chorus[2] = 22.0f; // v0Lvl
-    chorus[11] = -30.0f; // v1Pan
-    chorus[56] = 0.0f; // singer "Classic"
-    chorus[60] = 4.0f; // arrange
+        session.setPartValue (2, i, p->parameters().partRaw (i)->load());
+    session.setPartValue (2, 0, 1.0f);  // v0On
+    session.setPartValue (2, 1, 8.0f);  // v0Int
+    session.setPartValue (2, 2, 22.0f); // v0Lvl
+    session.setPartValue (2, 11, -30.0f); // v1Pan
+    session.setPartValue (2, 56, 0.0f); // singer "Classic"
+    session.setPartValue (2, 60, 4.0f); // arrange
 
     // Without a snapshot the live values count.
     auto record = p->engineParamsFromState();
@@ -255,7 +255,7 @@ TEST_F (ChunkInput, ActiveSongPartFeedsTheVoices)
     EXPECT_FLOAT_EQ (record.voices[0].level, 50.0f);
     EXPECT_TRUE (record.hBalGate);
 
-    p->partHas[2] = true;
+    p->session().setHasPart (2, true);
     record = p->engineParamsFromState();
     EXPECT_TRUE (record.voices[0].on);
     EXPECT_EQ (record.voices[0].interval, 8);
@@ -265,7 +265,7 @@ TEST_F (ChunkInput, ActiveSongPartFeedsTheVoices)
     EXPECT_FALSE (record.hBalGate); // the part's singer is "Classic"
 
     // A stored value that is not a number falls back to the live one.
-    chorus[2] = std::numeric_limits<float>::quiet_NaN();
+    session.setPartValue (2, 2, std::numeric_limits<float>::quiet_NaN());
     EXPECT_FLOAT_EQ (p->engineParamsFromState().voices[0].level, 50.0f);
 
     ostrel::test::setPlain (p->parameters().tree(), "part", 0);
@@ -419,7 +419,7 @@ TEST (SectionOverrides, ValuesAreHeldToTheirRange)
 TEST_F (ChunkInput, SongSectionsOverrideWhilePlaying)
 {
     auto p = prepared (256);
-    p->setSectionsFromVar (juce::JSON::parse (R"({"list": [
+    p->session().setSectionsFromVar (juce::JSON::parse (R"({"list": [
         {"start": 0, "end": 16, "ov": {"bands": 100, "release": 1, "pitchSt": 5}},
         {"start": 8, "end": 32, "ov": {"bands": 3.7, "sib": 90}}]})"));
     ostrel::test::setPlain (p->parameters().tree(), "sectionsOn", 1);
@@ -438,7 +438,7 @@ TEST_F (ChunkInput, SongSectionsOverrideWhilePlaying)
 
     // The message thread holds the list: the last overrides stay in force.
     {
-        const juce::SpinLock::ScopedLockType busy (p->sectionsLock);
+        const juce::SpinLock::ScopedLockType busy (p->session().sectionsLockForTests());
         record = {};
         p->applySongSections (record, 4.0, true);
         EXPECT_EQ (p->published().sectionIndex.load(), 1);
@@ -451,7 +451,7 @@ TEST_F (ChunkInput, SongSectionsOverrideWhilePlaying)
     EXPECT_EQ (p->published().sectionIndex.load(), -1);
     EXPECT_EQ (record.bands, 24);
     {
-        const juce::SpinLock::ScopedLockType busy (p->sectionsLock);
+        const juce::SpinLock::ScopedLockType busy (p->session().sectionsLockForTests());
         p->applySongSections (record, 4.0, true);
         EXPECT_EQ (p->published().sectionIndex.load(), -1);
         EXPECT_EQ (record.bands, 24);

@@ -118,14 +118,14 @@ TEST_F (ProcessorShape, ProgramsAreASingleDefault)
 TEST_F (ProcessorShape, FreshInstanceDefaults)
 {
     OstrelProcessor p (Deliverable::midi);
-    EXPECT_TRUE (p.stateChanged.load());
-    EXPECT_EQ (p.requestedChainOrder.load(), 0xCBA9876543210ull);
+    EXPECT_TRUE (p.session().stateChanged.load());
+    EXPECT_EQ (p.session().requestedChainOrder(), 0xCBA9876543210ull);
     EXPECT_EQ (p.activeChainOrder, 0xCBA9876543210ull);
     EXPECT_EQ (p.chainFadeGain, 1.0f);
     EXPECT_EQ (p.chunkSize, 0);
     EXPECT_EQ (p.published().sectionIndex.load(), -1);
-    EXPECT_EQ (p.partNames, juce::StringArray ({ "Verse", "Lift", "Chorus", "Ad-lib" }));
-    EXPECT_FALSE (p.partHas[0] || p.partHas[1] || p.partHas[2] || p.partHas[3]);
+    EXPECT_EQ (p.session().partsVar()["names"], juce::var (juce::StringArray ({ "Verse", "Lift", "Chorus", "Ad-lib" })));
+    EXPECT_EQ (p.session().partsVar()["has"], juce::var (juce::Array<juce::var> { false, false, false, false }));
     const auto& params = p.parameters();
     for (int c = 0; c < 4; ++c)
         EXPECT_EQ (params.carrierRaw (c), params.tree().getRawParameterValue ("car" + juce::String (c)));
@@ -137,9 +137,9 @@ TEST_F (ProcessorShape, FreshInstanceDefaults)
 TEST_F (ProcessorShape, ParameterChangesRaiseTheStateFlag)
 {
     OstrelProcessor p (Deliverable::midi);
-    p.stateChanged.store (false);
+    p.session().stateChanged.store (false);
     p.parameters().tree().getParameter ("mix")->setValueNotifyingHost (0.25f);
-    EXPECT_TRUE (p.stateChanged.exchange (false));
+    EXPECT_TRUE (p.session().stateChanged.exchange (false));
 }
 
 TEST_F (ProcessorShape, UnpreparedProcessorSurvivesEveryHostCall)

@@ -80,13 +80,13 @@ protected:
         p->engineStreamOverride = &streams;
         p->requests().measSlotRequest = 1;
         p->requests().eoOn = true;
-        p->setSectionsFromVar (
+        p->session().setSectionsFromVar (
             juce::JSON::parse (R"({"list": [{"start": 0, "end": 1e6, "ov": {"bands": 12, "release": 80, "other": 1}}]})"));
-        p->partHas[1] = true;
+        p->session().setHasPart (1, true);
         p->engine.setLaneSample (1, std::vector<float> (4800, 0.1f), 48000.0);
 
         p->prepareToPlay (48000.0, 256);
-        p->setChainOrder ({ 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0 });
+        p->session().setChainOrder ({ 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0 });
         return p;
     }
 

@@ -82,29 +82,29 @@ TEST_F (SongEvents, RecordingStartsCleanAndStopsWithTheBarStatistics)
 
 TEST_F (SongEvents, ChainOrderOfThirteenSlots)
 {
-    const auto identity = proc.requestedChainOrder.load();
+    const auto identity = proc.session().requestedChainOrder();
     for (const auto* payload : { "[0,1,2,3,4,5,6,7,8,9,10,11]", "[0,1,2,3,4,5,6,7,8,9,10,11,12,12]",
                                  "[0,1,2,3,4,5,6,7,8,9,10,11,11]", "[0,1,2,3,4,5,6,7,8,9,10,11,13]", "{}", "7" })
     {
         send ("fxOrder", json (payload));
-        EXPECT_EQ (proc.requestedChainOrder.load(), identity) << payload;
+        EXPECT_EQ (proc.session().requestedChainOrder(), identity) << payload;
     }
-    EXPECT_TRUE (proc.stateProperty ("fxOrder").isVoid() || proc.stateProperty ("fxOrder") == "0,1,2,3,4,5,6,7,8,9,10,11,12");
+    EXPECT_TRUE (proc.session().stateProperty ("fxOrder").isVoid() || proc.session().stateProperty ("fxOrder") == "0,1,2,3,4,5,6,7,8,9,10,11,12");
 
     send ("fxOrder", json (R"([12,11,10,9,8,7,6,5,4,3,2,1,"0"])"));
-    EXPECT_EQ (proc.requestedChainOrder.load(), 0x0123456789ABCull);
-    EXPECT_EQ (proc.stateProperty ("fxOrder").toString(), "12,11,10,9,8,7,6,5,4,3,2,1,0");
+    EXPECT_EQ (proc.session().requestedChainOrder(), 0x0123456789ABCull);
+    EXPECT_EQ (proc.session().stateProperty ("fxOrder").toString(), "12,11,10,9,8,7,6,5,4,3,2,1,0");
 }
 
 TEST_F (SongEvents, GridAndSongMapReachTheProcessor)
 {
     send ("grid", json (R"({"map":[20,-3]})"));
-    EXPECT_EQ (static_cast<int> (proc.gridToVar()["map"][0]), 15);
-    EXPECT_EQ (static_cast<int> (proc.gridToVar()["map"][1]), 0);
+    EXPECT_EQ (static_cast<int> (proc.session().gridToVar()["map"][0]), 15);
+    EXPECT_EQ (static_cast<int> (proc.session().gridToVar()["map"][1]), 0);
 
     send ("sections", json (R"({"list":[{"start":0,"end":16,"ov":{"bands":12}}],"bpb":4})"));
-    EXPECT_EQ (proc.sections.size(), 1u);
-    EXPECT_EQ (static_cast<int> (juce::JSON::parse (proc.stateProperty ("sections").toString())["list"][0]["ov"]["bands"]), 12);
+    EXPECT_EQ (proc.session().sectionsCopy().size(), 1u);
+    EXPECT_EQ (static_cast<int> (juce::JSON::parse (proc.session().stateProperty ("sections").toString())["list"][0]["ov"]["bands"]), 12);
 
     // A song map far beyond what the page builds is not taken.
     juce::MemoryOutputStream huge;
@@ -114,7 +114,7 @@ TEST_F (SongEvents, GridAndSongMapReachTheProcessor)
              << ",\"ov\":{\"bands\":8,\"release\":20,\"sib\":10,\"width\":50}}";
     huge << "],\"bpb\":4}";
     send ("sections", juce::JSON::parse (huge.toString()));
-    EXPECT_EQ (proc.sections.size(), 1u);
+    EXPECT_EQ (proc.session().sectionsCopy().size(), 1u);
 }
 
 TEST_F (SongEvents, PartsStoreClearAndRename)
@@ -123,21 +123,21 @@ TEST_F (SongEvents, PartsStoreClearAndRename)
         proc.parameters().tree().getParameter ("v1Pan")->convertTo0to1 (-45.0f));
     const auto pan = Parameters::partIds().indexOf ("v1Pan");
 
-    proc.stateChanged.store (false);
-    auto revision = proc.partsRevision.load();
+    proc.session().stateChanged.store (false);
+    auto revision = proc.session().partsRevision.load();
     send ("parts", json (R"({"op":"store","i":2})"));
-    EXPECT_TRUE (proc.partHas[2].load());
-    EXPECT_TRUE (proc.stateChanged.load());
-    EXPECT_EQ (proc.partsRevision.load(), ++revision) << "the next tick sends \"parts\"";
-    EXPECT_TRUE (static_cast<bool> (juce::JSON::parse (proc.stateProperty ("parts").toString())["has"][2]));
-    EXPECT_NEAR (proc.partSnapshot[2][(size_t) pan].load(), -45.0f, 1e-4);
+    EXPECT_TRUE (proc.session().hasPart (2));
+    EXPECT_TRUE (proc.session().stateChanged.load());
+    EXPECT_EQ (proc.session().partsRevision.load(), ++revision) << "the next tick sends \"parts\"";
+    EXPECT_TRUE (static_cast<bool> (juce::JSON::parse (proc.session().stateProperty ("parts").toString())["has"][2]));
+    EXPECT_NEAR (proc.session().partValue (2, pan), -45.0f, 1e-4);
     for (int i = 0; i < OstrelProcessor::numPartIds; ++i)
-        EXPECT_EQ (proc.partSnapshot[2][(size_t) i].load(), proc.parameters().partRaw (i)->load());
+        EXPECT_EQ (proc.session().partValue (2, i), proc.parameters().partRaw (i)->load());
 
     send ("parts", json (R"({"op":"clear","i":2})"));
-    EXPECT_FALSE (proc.partHas[2].load());
-    EXPECT_EQ (proc.partsRevision.load(), ++revision);
-    proc.stateChanged.store (false);
+    EXPECT_FALSE (proc.session().hasPart (2));
+    EXPECT_EQ (proc.session().partsRevision.load(), ++revision);
+    proc.session().stateChanged.store (false);
 
     const struct
     {
@@ -153,20 +153,20 @@ TEST_F (SongEvents, PartsStoreClearAndRename)
     for (const auto& r : renames)
     {
         send ("parts", json (r.payload));
-        EXPECT_EQ (proc.partName (r.part), r.name) << r.payload;
-        EXPECT_EQ (proc.partsRevision.load(), ++revision);
+        EXPECT_EQ (proc.session().partName (r.part), r.name) << r.payload;
+        EXPECT_EQ (proc.session().partsRevision.load(), ++revision);
     }
-    EXPECT_FALSE (proc.stateChanged.load()) << "a name is not a parameter change";
+    EXPECT_FALSE (proc.session().stateChanged.load()) << "a name is not a parameter change";
 
     // Indices outside 0..3 and other operations change nothing.
-    const auto names = juce::JSON::toString (proc.partsVar()["names"]);
-    proc.stateChanged.store (false);
+    const auto names = juce::JSON::toString (proc.session().partsVar()["names"]);
+    proc.session().stateChanged.store (false);
     for (const auto* payload : { R"({"op":"store","i":4})", R"({"op":"store","i":-1})", R"({"op":"rename","i":4,"name":"x"})",
                                  R"({"op":"store","i":1e12})", R"({"op":"keep","i":1})", R"({"i":1})" })
         send ("parts", json (payload));
-    EXPECT_EQ (juce::JSON::toString (proc.partsVar()["names"]), names);
-    EXPECT_FALSE (proc.partHas[1].load());
-    EXPECT_FALSE (proc.stateChanged.load());
-    EXPECT_EQ (proc.partsRevision.load(), revision);
+    EXPECT_EQ (juce::JSON::toString (proc.session().partsVar()["names"]), names);
+    EXPECT_FALSE (proc.session().hasPart (1));
+    EXPECT_FALSE (proc.session().stateChanged.load());
+    EXPECT_EQ (proc.session().partsRevision.load(), revision);
 }
 } // namespace

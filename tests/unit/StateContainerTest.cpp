@@ -95,13 +95,13 @@ TEST_F (StateContainer, RefusedBlocksChangeNothing)
     {
         OstrelProcessor p (Deliverable::midi);
         setPlain (p, "mix", 77.0f);
-        p.setStateProperty ("uiW", 900);
-        p.stateChanged.store (false);
+        p.session().setStateProperty ("uiW", 900);
+        p.session().stateChanged.store (false);
         const auto before = p.parameters().tree().copyState().toXmlString();
 
         p.setStateInformation (c.block.getData(), (int) c.block.getSize());
 
-        EXPECT_FALSE (p.stateChanged.load()) << c.what;
+        EXPECT_FALSE (p.session().stateChanged.load()) << c.what;
         EXPECT_EQ (p.parameters().tree().copyState().toXmlString(), before) << c.what;
     }
 }
@@ -137,9 +137,9 @@ TEST_F (StateContainer, AcceptedBlockVariants)
     for (const auto& c : cases)
     {
         OstrelProcessor p (Deliverable::midi);
-        p.stateChanged.store (false);
+        p.session().stateChanged.store (false);
         p.setStateInformation (c.block.getData(), (int) c.block.getSize());
-        EXPECT_TRUE (p.stateChanged.load()) << c.what;
+        EXPECT_TRUE (p.session().stateChanged.load()) << c.what;
         EXPECT_FLOAT_EQ (plainValue (p, "mix"), 12.0f) << c.what;
         EXPECT_EQ (p.parameters().tree().state.getType().toString(), "OSTREL") << c.what;
     }

@@ -54,7 +54,7 @@ void PageChannel::endOpenGestures()
 
 void PageChannel::onUndoKeep (const juce::var& payload)
 {
-    proc.undoHistory = payload::toTextCut (payload["s"], 1500000);
+    proc.session().undoHistory = payload::toTextCut (payload["s"], 1500000);
 }
 
 void PageChannel::sendParams() const
