@@ -20,8 +20,12 @@ juce::AudioProcessor::BusesProperties OstrelProcessor::busLayout()
 
 OstrelProcessor::OstrelProcessor (Deliverable whichBuild)
     : juce::AudioProcessor (busLayout()),
+      build (whichBuild),
       allParameters (*this),
-      build (whichBuild)
+      audioPath (*this, allParameters, sessionState, whichBuild == Deliverable::midi),
+      sessionState (allParameters, audioPath.engineGrid(),
+                    [this] (int lane, std::vector<float> samples, double rate)
+                    { audioPath.setLaneSample (lane, std::move (samples), rate); })
 {
     startTimer (33);
 }
@@ -36,7 +40,25 @@ const juce::String OstrelProcessor::getName() const
     return isMidiBuild() ? "Ostrel MIDI" : "Ostrel";
 }
 
+void OstrelProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    audioPath.prepare (sampleRate, samplesPerBlock);
+    // The grid and the song map the state holds reach the freshly prepared engine and path.
+    sessionState.loadGridFromState();
+    sessionState.loadSectionsFromState();
+}
+
 void OstrelProcessor::releaseResources() {}
+
+void OstrelProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    audioPath.process (buffer, midi);
+}
+
+double OstrelProcessor::getTailLengthSeconds() const
+{
+    return audioPath.tailLengthSeconds();
+}
 
 bool OstrelProcessor::acceptsMidi() const
 {

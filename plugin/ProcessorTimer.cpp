@@ -7,9 +7,9 @@ void OstrelProcessor::timerCallback()
     sessionState.switchSongPart();
 
     // The latency follows the settings that change it; before preparation there is no rate to report for.
-    if (publishedValues.preparedRate.load() > 0.0)
-        updateReportedLatency();
+    if (audioPath.published().preparedRate.load() > 0.0)
+        audioPath.updateReportedLatency();
 
     // Lane samples the audio thread has let go of are freed here, never on the audio thread.
-    engine.freeRetiredLaneSamples();
+    audioPath.freeRetiredLaneSamples();
 }

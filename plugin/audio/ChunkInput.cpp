@@ -1,13 +1,13 @@
 // The first half of a chunk: dry ring, sidechain, input gain, the engine's record and transport, and
 // the song-section overrides.
-#include "plugin/PluginProcessor.h"
+#include "plugin/audio/AudioPath.h"
 #include "plugin/audio/GainLaw.h"
 #include "plugin/audio/HostPosition.h"
 #include "plugin/audio/SidechainCopy.h"
 
 #include <cmath>
 
-void OstrelProcessor::writeDryRing (const float* left, const float* right, int n) noexcept
+void AudioPath::writeDryRing (const float* left, const float* right, int n) noexcept
 {
     const auto size = dryRing.getNumSamples();
     if (size <= 0)
@@ -30,14 +30,14 @@ void OstrelProcessor::writeDryRing (const float* left, const float* right, int n
     }
 }
 
-OstrelProcessor::SongInput OstrelProcessor::readSidechain (juce::AudioBuffer<float>& chunk, const float* voice,
+AudioPath::SongInput AudioPath::readSidechain (juce::AudioBuffer<float>& chunk, const float* voice,
                                                            int n) noexcept
 {
-    if (getBusCount (true) < 2)
+    if (owner.getBusCount (true) < 2)
         return {};
 
-    const auto first = getChannelIndexInProcessBlockBuffer (true, 1, 0);
-    const auto channels = juce::jmin (getChannelCountOfBus (true, 1), chunk.getNumChannels() - first);
+    const auto first = owner.getChannelIndexInProcessBlockBuffer (true, 1, 0);
+    const auto channels = juce::jmin (owner.getChannelCountOfBus (true, 1), chunk.getNumChannels() - first);
     if (channels <= 0)
         return {};
 
@@ -46,7 +46,7 @@ OstrelProcessor::SongInput OstrelProcessor::readSidechain (juce::AudioBuffer<flo
     return sidechainIsCopy ? SongInput {} : song;
 }
 
-void OstrelProcessor::applyInputGain (const float* left, const float* right, int n) noexcept
+void AudioPath::applyInputGain (const float* left, const float* right, int n) noexcept
 {
     leadBuffer.copyFrom (0, 0, left, n);
     leadBuffer.copyFrom (1, 0, right, n);
@@ -64,10 +64,10 @@ void OstrelProcessor::applyInputGain (const float* left, const float* right, int
     }
 }
 
-ostrel::EngineParams OstrelProcessor::engineParamsFromState() const noexcept
+ostrel::EngineParams AudioPath::engineParamsFromState() const noexcept
 {
     ostrel::EngineParams p;
-    engineParamSources.fillScalars (p, isMidiBuild());
+    engineParamSources.fillScalars (p, midiBuild);
 
     for (size_t c = 0; c < (size_t) numLanes; ++c)
     {
@@ -101,13 +101,13 @@ ostrel::EngineParams OstrelProcessor::engineParamsFromState() const noexcept
     return p;
 }
 
-int OstrelProcessor::activeSongPart() const noexcept
+int AudioPath::activeSongPart() const noexcept
 {
     const auto part = truncatedToInt (pathParams.part.get()) - 1;
     return part >= 0 && part < numParts && sessionState.hasPart (part) ? part : -1;
 }
 
-float OstrelProcessor::songPartValue (int part, int index, float fallback) const noexcept
+float AudioPath::songPartValue (int part, int index, float fallback) const noexcept
 {
     if (part >= 0)
         if (const auto stored = sessionState.partValue (part, index); std::isfinite (stored))
@@ -115,9 +115,9 @@ float OstrelProcessor::songPartValue (int part, int index, float fallback) const
     return allParameters.partValue (index, fallback);
 }
 
-ostrel::Transport OstrelProcessor::readTransport (int offset, int n) noexcept
+ostrel::Transport AudioPath::readTransport (int offset, int n) noexcept
 {
-    const auto host = readHostPosition (getPlayHead());
+    const auto host = readHostPosition (owner.getPlayHead());
     auto position = host.ppq;
 
     if (offset == 0 && host.hasPlayHead)
@@ -159,7 +159,7 @@ ostrel::Transport OstrelProcessor::readTransport (int offset, int n) noexcept
     return { host.bpm, position, host.beatsPerBar, host.playing };
 }
 
-void OstrelProcessor::applySongSections (ostrel::EngineParams& p, double ppq, bool hostPlaying) noexcept
+void AudioPath::applySongSections (ostrel::EngineParams& p, double ppq, bool hostPlaying) noexcept
 {
     if (! pathParams.sectionsOn.isOn() || ! hostPlaying)
     {

@@ -1,6 +1,6 @@
 // Level matching for listening: wet solo keeps the level the full mix had, and eyes-off compare keeps
 // the output at the level of the dry input.
-#include "plugin/PluginProcessor.h"
+#include "plugin/audio/AudioPath.h"
 
 #include <cmath>
 #include <limits>
@@ -21,7 +21,7 @@ float decibels (double gain) noexcept
 }
 } // namespace
 
-void OstrelProcessor::matchWetSolo (int n, bool wetSolo) noexcept
+void AudioPath::matchWetSolo (int n, bool wetSolo) noexcept
 {
     const auto rate = sampleRateOrDefault();
     auto* left = engineBuffer.getWritePointer (0);
@@ -75,7 +75,7 @@ void OstrelProcessor::matchWetSolo (int n, bool wetSolo) noexcept
     publishedValues.soloDb.store (decibels (soloGain));
 }
 
-OstrelProcessor::EyesOffTarget OstrelProcessor::eyesOffTarget (bool on) noexcept
+AudioPath::EyesOffTarget AudioPath::eyesOffTarget (bool on) noexcept
 {
     // A fresh compare restarts the fast phase of the level estimates.
     if (pathRequests.eoFresh.exchange (false) && eoCount > 0)
@@ -87,7 +87,7 @@ OstrelProcessor::EyesOffTarget OstrelProcessor::eyesOffTarget (bool on) noexcept
 }
 
 // An idle chunk never has eyes-off compare on, so it only ever takes the first branch.
-void OstrelProcessor::measureEyesOff (int n, bool on, const EyesOffTarget& target, const OutputLevels& levels) noexcept
+void AudioPath::measureEyesOff (int n, bool on, const EyesOffTarget& target, const OutputLevels& levels) noexcept
 {
     if (! on)
     {

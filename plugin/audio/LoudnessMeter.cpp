@@ -1,10 +1,10 @@
 // The harmony loudness of a compare slot: the mean square of the rendered harmonies over the chunks
 // loud enough to count, since the slot was asked for.
-#include "plugin/PluginProcessor.h"
+#include "plugin/audio/AudioPath.h"
 
 #include <cmath>
 
-void OstrelProcessor::measureHarmonyLoudness (int n) noexcept
+void AudioPath::measureHarmonyLoudness (int n) noexcept
 {
     const auto slot = pathRequests.measSlotRequest.load();
     if (slot != measLastSlot)

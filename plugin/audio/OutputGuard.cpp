@@ -1,5 +1,5 @@
 // The last two steps of a chunk: the output limiter and the guard against runaway output.
-#include "plugin/PluginProcessor.h"
+#include "plugin/audio/AudioPath.h"
 
 #include <cmath>
 
@@ -9,7 +9,7 @@ constexpr double kLimiterCeiling = 0.96605; // about -0.3 dB
 constexpr float kRunawayLevel = 15.85f;     // about +24 dB
 } // namespace
 
-void OstrelProcessor::limitOutput (juce::AudioBuffer<float>& chunk, int n, bool idle) noexcept
+void AudioPath::limitOutput (juce::AudioBuffer<float>& chunk, int n, bool idle) noexcept
 {
     const auto channels = mainOutputChannels (chunk);
     const bool bypassed = bypassMix >= 1.0f && bypassTarget >= 1.0f;
@@ -48,7 +48,7 @@ void OstrelProcessor::limitOutput (juce::AudioBuffer<float>& chunk, int n, bool 
     }
 }
 
-void OstrelProcessor::guardOutput (juce::AudioBuffer<float>& chunk, int n) noexcept
+void AudioPath::guardOutput (juce::AudioBuffer<float>& chunk, int n) noexcept
 {
     const auto outputs = mainOutputChannels (chunk);
     const auto watched = juce::jmin (2, outputs);

@@ -93,8 +93,12 @@ public:
     {
         return partSnapshot[(size_t) part][(size_t) index].load (std::memory_order_relaxed);
     }
+    // Sets a snapshot value directly (tests; the editor stores whole parts with storePart).
     void setHasPart (int part, bool value) noexcept { partHas[(size_t) part].store (value); }
-    void setPartValue (int part, int index, float value) noexcept { partSnapshot[(size_t) part][(size_t) index].store (value); }
+    void setPartValue (int part, int index, float value) noexcept
+    {
+        partSnapshot[(size_t) part][(size_t) index].store (value);
+    }
     std::uint64_t requestedChainOrder() const noexcept { return requestedOrder.load(); }
     void setRequestedChainOrderForTests (std::uint64_t word) noexcept { requestedOrder.store (word); }
     // Applies the overrides of the section holding the position (quarter notes) and gives its index, -1

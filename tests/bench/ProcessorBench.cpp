@@ -128,7 +128,7 @@ void processorRealVoices (benchmark::State& state)
                      streams.shifts[(size_t) k] = intervals[k];
                      turnOn (processor, {"v" + juce::String (k) + "On"});
                  }
-                 processor.engineStreamOverride = &streams;
+                 processor.setEngineStreamOverride (&streams);
              });
 }
 BENCHMARK (processorRealVoices)->ArgsProduct ({{1, 8}, {256, 64}})->Unit (benchmark::kMicrosecond);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/PluginProcessor.h"
+#include "tests/support/AudioPathAccess.h"
 #include "tests/support/FixedEngineStreams.h"
 #include "tests/support/ParameterAccess.h"
 
@@ -23,7 +23,7 @@ struct ProcessorRig
         : processor (std::make_unique<OstrelProcessor> (Deliverable::audioEffect)), blockSize (block)
     {
         set (settings);
-        processor->engineStreamOverride = &streams;
+        processor->setEngineStreamOverride (&streams);
         processor->prepareToPlay (rate, block);
     }
 

@@ -2,7 +2,7 @@
 
 // Helpers for tests of the plug-in state: a temporary user Music folder, test audio files and the
 // host's state block.
-#include "plugin/PluginProcessor.h"
+#include "tests/support/AudioPathAccess.h"
 #include "tests/support/JuceTestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The chunk input stage: chunking, the dry path, the sidechain copy test, input gain, the engine's
 // record, the play head and the song-section overrides.
-#include "plugin/PluginProcessor.h"
+#include "tests/support/AudioPathAccess.h"
 #include "plugin/audio/HostPosition.h"
 #include "plugin/audio/SectionOverrides.h"
 #include "plugin/audio/SidechainCopy.h"
@@ -100,8 +100,8 @@ TEST_F (ChunkInput, MonoBusFeedsOneChannelAsBoth)
     ASSERT_EQ (out.size(), 1u);
     for (int i = 1536; i < 4000; ++i)
         ASSERT_EQ (out[0][(size_t) i], inputSample (0, i - 1536));
-    EXPECT_EQ (p->dryDelayed.getSample (0, 10), p->dryDelayed.getSample (1, 10));
-    EXPECT_EQ (p->inputBuffer.getSample (0, 10), p->inputBuffer.getSample (1, 10));
+    EXPECT_EQ (internals (*p).dryDelayed.getSample (0, 10), internals (*p).dryDelayed.getSample (1, 10));
+    EXPECT_EQ (internals (*p).inputBuffer.getSample (0, 10), internals (*p).inputBuffer.getSample (1, 10));
 }
 
 TEST (SidechainCopy, Judgement)
@@ -139,7 +139,7 @@ TEST_F (ChunkInput, SidechainCarryingTheVoiceIsIgnored)
     auto p = prepared (256);
     ASSERT_EQ (p->getTotalNumInputChannels(), 4);
     run (*p, 512, { 256 }, 1); // the sidechain carries the main input
-    EXPECT_TRUE (p->sidechainIsCopy);
+    EXPECT_TRUE (internals (*p).sidechainIsCopy);
 
     juce::MidiBuffer midi;
     juce::AudioBuffer<float> buffer (4, 256);
@@ -147,13 +147,13 @@ TEST_F (ChunkInput, SidechainCarryingTheVoiceIsIgnored)
     for (int i = 0; i < 256; ++i)
         buffer.setSample (0, i, inputSample (0, i));
     p->processBlock (buffer, midi); // the sidechain falls silent: still a copy
-    EXPECT_TRUE (p->sidechainIsCopy);
+    EXPECT_TRUE (internals (*p).sidechainIsCopy);
 
     buffer.clear();
     for (int i = 0; i < 256; ++i)
         buffer.setSample (2, i, inputSample (0, i));
     p->processBlock (buffer, midi); // a silent voice with a playing sidechain
-    EXPECT_FALSE (p->sidechainIsCopy);
+    EXPECT_FALSE (internals (*p).sidechainIsCopy);
 }
 
 TEST_F (ChunkInput, InputGainReachesOnlyTheEngineInput)
@@ -165,7 +165,7 @@ TEST_F (ChunkInput, InputGainReachesOnlyTheEngineInput)
 
     const auto out = run (*p, 2048, { 256 });
     for (int i = 0; i < 256; ++i)
-        EXPECT_FLOAT_EQ (p->inputBuffer.getSample (0, i), inputSample (0, 1792 + i) * gain);
+        EXPECT_FLOAT_EQ (internals (*p).inputBuffer.getSample (0, i), inputSample (0, 1792 + i) * gain);
     EXPECT_EQ (out[1][2000], inputSample (1, 2000 - 1536));
 }
 
@@ -208,13 +208,13 @@ TEST_F (ChunkInput, EngineRecordComesFromTheParameters)
     for (const auto& c : cases)
     {
         ostrel::test::setPlain (p->parameters().tree(), c.id, c.plain);
-        EXPECT_NEAR (c.field (p->engineParamsFromState()), c.expected, 1e-4) << c.id;
+        EXPECT_NEAR (c.field (internals (*p).engineParamsFromState()), c.expected, 1e-4) << c.id;
     }
 
     // The audio-effect build never reads padMode.
     auto audio = prepared (256, Deliverable::audioEffect);
     ostrel::test::setPlain (audio->parameters().tree(), "padMode", 1);
-    EXPECT_FALSE (audio->engineParamsFromState().padMode);
+    EXPECT_FALSE (internals (*audio).engineParamsFromState().padMode);
 }
 
 TEST_F (ChunkInput, HarmonyBalanceGate)
@@ -230,7 +230,7 @@ TEST_F (ChunkInput, HarmonyBalanceGate)
         ostrel::test::setPlain (p->parameters().tree(), "hBal", c.hBal);
         ostrel::test::setPlain (p->parameters().tree(), "engMode", c.engMode);
         ostrel::test::setPlain (p->parameters().tree(), "singer", c.singer);
-        EXPECT_EQ (p->engineParamsFromState().hBalGate, c.gate) << c.hBal << " " << c.engMode << " " << c.singer;
+        EXPECT_EQ (internals (*p).engineParamsFromState().hBalGate, c.gate) << c.hBal << " " << c.engMode << " " << c.singer;
     }
 }
 
@@ -250,13 +250,13 @@ TEST_F (ChunkInput, ActiveSongPartFeedsTheVoices)
     session.setPartValue (2, 60, 4.0f); // arrange
 
     // Without a snapshot the live values count.
-    auto record = p->engineParamsFromState();
+    auto record = internals (*p).engineParamsFromState();
     EXPECT_FALSE (record.voices[0].on);
     EXPECT_FLOAT_EQ (record.voices[0].level, 50.0f);
     EXPECT_TRUE (record.hBalGate);
 
     p->session().setHasPart (2, true);
-    record = p->engineParamsFromState();
+    record = internals (*p).engineParamsFromState();
     EXPECT_TRUE (record.voices[0].on);
     EXPECT_EQ (record.voices[0].interval, 8);
     EXPECT_FLOAT_EQ (record.voices[0].level, 22.0f);
@@ -266,10 +266,10 @@ TEST_F (ChunkInput, ActiveSongPartFeedsTheVoices)
 
     // A stored value that is not a number falls back to the live one.
     session.setPartValue (2, 2, std::numeric_limits<float>::quiet_NaN());
-    EXPECT_FLOAT_EQ (p->engineParamsFromState().voices[0].level, 50.0f);
+    EXPECT_FLOAT_EQ (internals (*p).engineParamsFromState().voices[0].level, 50.0f);
 
     ostrel::test::setPlain (p->parameters().tree(), "part", 0);
-    EXPECT_FALSE (p->engineParamsFromState().voices[0].on);
+    EXPECT_FALSE (internals (*p).engineParamsFromState().voices[0].on);
 }
 
 TEST (HostPosition, BeatsPerBar)
@@ -316,12 +316,12 @@ TEST_F (ChunkInput, LaterChunksOfABlockAdvanceTheTransport)
     run (*p, 512, { 512 });
 
     // The engine ended the second chunk 512 samples (0.0213 quarter notes) after the block start.
-    EXPECT_NEAR (p->engine.playPosition(), 10.0 + 512.0 / kRate * 2.0, 1e-9);
+    EXPECT_NEAR (internals (*p).engine.playPosition(), 10.0 + 512.0 / kRate * 2.0, 1e-9);
     EXPECT_FLOAT_EQ (p->published().bar.load(), (float) (10.0 / 3.0)); // published from the first chunk only
     EXPECT_EQ (p->published().bpm.load(), 120.0f);
     EXPECT_TRUE (p->published().playing.load());
     EXPECT_EQ (p->published().beatsPerBar.load(), 3);
-    EXPECT_NEAR (p->expectedPpq, 10.0 + 256.0 / kRate * 2.0, 1e-9);
+    EXPECT_NEAR (internals (*p).expectedPpq, 10.0 + 256.0 / kRate * 2.0, 1e-9);
 }
 
 TEST_F (ChunkInput, LoopRestartsAndCycle)
@@ -335,7 +335,7 @@ TEST_F (ChunkInput, LoopRestartsAndCycle)
 
     playHead.present = false;
     block (0.0);
-    EXPECT_EQ (p->expectedPpq, -1.0);
+    EXPECT_EQ (internals (*p).expectedPpq, -1.0);
     EXPECT_FALSE (p->published().playing.load());
     EXPECT_EQ (p->published().bpm.load(), 120.0f);
 
@@ -352,7 +352,7 @@ TEST_F (ChunkInput, LoopRestartsAndCycle)
 
     playHead.info.setIsPlaying (false);
     block (0.0);
-    EXPECT_EQ (p->expectedPpq, -1.0);
+    EXPECT_EQ (internals (*p).expectedPpq, -1.0);
     EXPECT_EQ (p->published().loops.load(), 1);
 
     playHead.info.setLoopPoints (juce::AudioPlayHead::LoopPoints { 4.0, 12.0 });
@@ -425,13 +425,13 @@ TEST_F (ChunkInput, SongSectionsOverrideWhilePlaying)
     ostrel::test::setPlain (p->parameters().tree(), "sectionsOn", 1);
 
     ostrel::EngineParams record;
-    p->applySongSections (record, 4.0, true);
+    internals (*p).applySongSections (record, 4.0, true);
     EXPECT_EQ (p->published().sectionIndex.load(), 0);
     EXPECT_EQ (record.bands, 64);
     EXPECT_EQ (record.release, 5.0f);
 
     record = {};
-    p->applySongSections (record, 20.0, true);
+    internals (*p).applySongSections (record, 20.0, true);
     EXPECT_EQ (p->published().sectionIndex.load(), 1);
     EXPECT_EQ (record.bands, 8);
     EXPECT_EQ (record.sib, 90.0f);
@@ -440,19 +440,19 @@ TEST_F (ChunkInput, SongSectionsOverrideWhilePlaying)
     {
         const juce::SpinLock::ScopedLockType busy (p->session().sectionsLockForTests());
         record = {};
-        p->applySongSections (record, 4.0, true);
+        internals (*p).applySongSections (record, 4.0, true);
         EXPECT_EQ (p->published().sectionIndex.load(), 1);
         EXPECT_EQ (record.bands, 8);
         EXPECT_EQ (record.sib, 90.0f);
     }
 
     record = {};
-    p->applySongSections (record, 40.0, true);
+    internals (*p).applySongSections (record, 40.0, true);
     EXPECT_EQ (p->published().sectionIndex.load(), -1);
     EXPECT_EQ (record.bands, 24);
     {
         const juce::SpinLock::ScopedLockType busy (p->session().sectionsLockForTests());
-        p->applySongSections (record, 4.0, true);
+        internals (*p).applySongSections (record, 4.0, true);
         EXPECT_EQ (p->published().sectionIndex.load(), -1);
         EXPECT_EQ (record.bands, 24);
     }
@@ -461,9 +461,9 @@ TEST_F (ChunkInput, SongSectionsOverrideWhilePlaying)
     {
         ostrel::test::setPlain (p->parameters().tree(), "sectionsOn", on ? 1.0f : 0.0f);
         record = {};
-        p->applySongSections (record, 4.0, playing);
+        internals (*p).applySongSections (record, 4.0, playing);
         EXPECT_EQ (p->published().sectionIndex.load(), -1);
-        EXPECT_EQ (p->sectionCache.index, -1);
+        EXPECT_EQ (internals (*p).sectionCache.index, -1);
         EXPECT_EQ (record.bands, 24);
     }
 
@@ -472,7 +472,7 @@ TEST_F (ChunkInput, SongSectionsOverrideWhilePlaying)
     playHead.playAt (9.0);
     run (*p, 256, { 256 });
     EXPECT_EQ (p->published().sectionIndex.load(), 0);
-    EXPECT_EQ (p->sectionCache.bands, 64);
+    EXPECT_EQ (internals (*p).sectionCache.bands, 64);
 }
 } // namespace
 

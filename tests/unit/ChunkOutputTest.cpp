@@ -1,6 +1,6 @@
 // The chunk output stage through the processor: neutral pass-through, natural harmonies, crossfades,
 // routing, level matching, the loudness meter, limiter and guard.
-#include "plugin/PluginProcessor.h"
+#include "tests/support/AudioPathAccess.h"
 #include "tests/support/JuceTestEnvironment.h"
 #include "tests/support/ProcessorRig.h"
 #include "tests/support/SignalTools.h"
@@ -119,7 +119,7 @@ TEST_F (ChunkOutput, HarmoniesSingAtTheirTargetPitchAndPanByTheEqualPowerLaw)
         const auto tail = (int) rig.out[0].size() - ProcessorRig::samples (0.2);
         EXPECT_LT (std::sqrt (meanSquare (rig.out[0], rig.out[1], tail, ProcessorRig::samples (0.2))), 1.0e-6)
             << c.what;
-        EXPECT_TRUE (rig.processor->naturalHarmony.isIdle()) << c.what;
+        EXPECT_TRUE (internals (*rig.processor).naturalHarmony.isIdle()) << c.what;
     }
 }
 
@@ -144,7 +144,7 @@ TEST_F (ChunkOutput, VoiceLevelAndMixScaleTheHarmonies)
     rig.streams.pitchHz = 220.0f;
     rig.streams.shifts[0] = 7.0f;
     rig.run (512, tone);
-    EXPECT_NEAR (rig.processor->harmonyGain[100], 0.4f, 1.0e-6);
+    EXPECT_NEAR (internals (*rig.processor).harmonyGain[100], 0.4f, 1.0e-6);
 }
 
 TEST_F (ChunkOutput, ModeCrossfadeTakes30msAndTheAlignmentFollowsIt)
@@ -165,13 +165,13 @@ TEST_F (ChunkOutput, ModeCrossfadeTakes30msAndTheAlignmentFollowsIt)
         ProcessorRig rig (c.settings, 200);
         rig.set (c.change);
         rig.run (1400, voiceSample);
-        EXPECT_NEAR (rig.processor->modeMix, c.modeAt1400, 1.0e-4) << c.what;
-        EXPECT_EQ (rig.processor->alignMix, 1.0f) << c.what;
+        EXPECT_NEAR (internals (*rig.processor).modeMix, c.modeAt1400, 1.0e-4) << c.what;
+        EXPECT_EQ (internals (*rig.processor).alignMix, 1.0f) << c.what;
         rig.run (200, voiceSample);
-        EXPECT_EQ (rig.processor->modeMix, c.modeAt1600) << c.what;
-        EXPECT_NEAR (rig.processor->alignMix, c.alignAt1600, 1.0e-3) << c.what;
+        EXPECT_EQ (internals (*rig.processor).modeMix, c.modeAt1600) << c.what;
+        EXPECT_NEAR (internals (*rig.processor).alignMix, c.alignAt1600, 1.0e-3) << c.what;
         rig.run (600, voiceSample);
-        EXPECT_EQ (rig.processor->alignMix, c.alignAt2200) << c.what;
+        EXPECT_EQ (internals (*rig.processor).alignMix, c.alignAt2200) << c.what;
     }
 }
 
@@ -196,8 +196,8 @@ TEST_F (ChunkOutput, HarmoniesOnlyRoutesTheSpaceEffectsToTheHarmonyBus)
     {
         ProcessorRig rig ({ { "fxTarget", 1 }, { "rvbOn", 1 }, { "engMode", mode } });
         rig.run (256, voiceSample);
-        EXPECT_EQ (rig.processor->chainRecords.harmony.rvbOn, harmonyChain) << mode;
-        EXPECT_EQ (rig.processor->chainRecords.wholeMix.rvbOn, ! harmonyChain) << mode;
+        EXPECT_EQ (internals (*rig.processor).chainRecords.harmony.rvbOn, harmonyChain) << mode;
+        EXPECT_EQ (internals (*rig.processor).chainRecords.wholeMix.rvbOn, ! harmonyChain) << mode;
     }
 }
 
@@ -214,7 +214,7 @@ TEST_F (ChunkOutput, WetSoloKeepsTheLevelOfTheFullMix)
     // The reference follows the full mix with a 3 s time constant.
     rig.run (ProcessorRig::samples (12.0), tone);
     const auto fullMix = levelOfLast();
-    EXPECT_EQ (rig.processor->soloGain, 1.0);
+    EXPECT_EQ (internals (*rig.processor).soloGain, 1.0);
 
     rig.set ({ { "wetSolo", 1 } });
     rig.run (ProcessorRig::samples (1.5), tone);
@@ -223,7 +223,7 @@ TEST_F (ChunkOutput, WetSoloKeepsTheLevelOfTheFullMix)
 
     rig.set ({ { "wetSolo", 0 } });
     rig.run (ProcessorRig::samples (1.5), tone);
-    EXPECT_EQ (rig.processor->soloGain, 1.0);
+    EXPECT_EQ (internals (*rig.processor).soloGain, 1.0);
     EXPECT_EQ (rig.processor->published().soloDb.load(), 0.0f);
     EXPECT_NEAR (10.0 * std::log10 (levelOfLast() / fullMix), 0.0, 0.05);
 }
@@ -247,8 +247,8 @@ TEST_F (ChunkOutput, EyesOffCompareMatchesTheOutputToTheDryLevel)
     // Switched off, the gain returns to exactly 1 and the output gain counts again.
     rig.processor->requests().eoOn = false;
     rig.run (ProcessorRig::samples (1.5), voiceSample);
-    EXPECT_EQ (rig.processor->eoGain, 1.0);
-    EXPECT_EQ (rig.processor->eoCount, 0);
+    EXPECT_EQ (internals (*rig.processor).eoGain, 1.0);
+    EXPECT_EQ (internals (*rig.processor).eoCount, 0);
     EXPECT_NEAR (10.0 * std::log10 (meanSquare (rig.out[0], rig.out[1], (int) rig.out[0].size() - window, window) / dry),
                  -9.0, 0.2);
 }
@@ -318,7 +318,7 @@ TEST_F (ChunkOutput, LimiterHoldsTheCeilingAndReleasesIn60ms)
     const auto expected = 0.5 * (1.0 - (1.0 - 0.96605) * std::exp (-2880.0 / 2880.0));
     EXPECT_NEAR (rig.out[1][(size_t) released - 1], expected, 2.0e-4);
     EXPECT_EQ (rig.out[0].back(), 0.5f);
-    EXPECT_EQ (rig.processor->limiterGain, 1.0);
+    EXPECT_EQ (internals (*rig.processor).limiterGain, 1.0);
 }
 
 TEST_F (ChunkOutput, GuardMutesResetsAndFadesBackIn)
@@ -344,8 +344,8 @@ TEST_F (ChunkOutput, GuardMutesResetsAndFadesBackIn)
             ASSERT_NEAR (rig.out[0][(size_t) i], dry * std::min (1.0f, (float) (i - fadeFrom + 1) / 960.0f), 1.0e-5)
                 << i;
     }
-    EXPECT_EQ (p.muteCountdown, 0);
-    EXPECT_EQ (p.fadeInGain, 1.0f);
+    EXPECT_EQ (internals (p).muteCountdown, 0);
+    EXPECT_EQ (internals (p).fadeInGain, 1.0f);
 }
 
 TEST_F (ChunkOutput, NonFiniteOrHugeInputNeverReachesTheOutput)
@@ -370,8 +370,8 @@ TEST_F (ChunkOutput, TheLeadChainSoftClipsOnlyWhileTheLeadEffectsRun)
     const auto chain = [&p] (bool lead, bool leadEffectsIdle)
     {
         std::vector<float> left { 3.0f, -5.0f, 1.5f, std::numeric_limits<float>::quiet_NaN() }, right (4, 2.5f);
-        p.vocalFx.idle = leadEffectsIdle;
-        p.runChain (left.data(), right.data(), 4, lead, lead ? p.spaceLead : p.spaceHarmony);
+        internals (p).vocalFx.idle = leadEffectsIdle;
+        internals (p).runChain (left.data(), right.data(), 4, lead, lead ? internals (p).spaceLead : internals (p).spaceHarmony);
         return std::pair { left, right };
     };
 

@@ -281,8 +281,8 @@ TEST_F (LaneSamples, LanesThatCannotBeRestoredAreClearedAndFlagged)
 // The sample each lane would play once the audio thread has taken what was handed over.
 const ostrel::LaneSample* playedSample (OstrelProcessor& p, int lane)
 {
-    p.engine.laneSamples.swapPending();
-    return p.engine.laneSamples.current (lane);
+    internals (p).engine.laneSamples.swapPending();
+    return internals (p).engine.laneSamples.current (lane);
 }
 
 TEST_F (LaneSamples, SamplesReachTheEngineThroughTheHandOver)
@@ -300,12 +300,12 @@ TEST_F (LaneSamples, SamplesReachTheEngineThroughTheHandOver)
     music.root.getChildFile ("elsewhere").deleteRecursively();
     music.samples().deleteRecursively();
     OstrelProcessor q (Deliverable::midi);
-    q.engine.setLaneSample (2, std::vector<float> (100, 0.5f), 48000.0);
+    internals (q).engine.setLaneSample (2, std::vector<float> (100, 0.5f), 48000.0);
     ASSERT_NE (playedSample (q, 2), nullptr);
     restoreState (q, block);
     ASSERT_NE (playedSample (q, 1), nullptr);
     EXPECT_EQ (playedSample (q, 1)->samples.size(), 4800u);
     EXPECT_EQ (playedSample (q, 2), nullptr);
-    q.engine.freeRetiredLaneSamples();
+    internals (q).engine.freeRetiredLaneSamples();
 }
 } // namespace

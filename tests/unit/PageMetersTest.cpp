@@ -24,7 +24,7 @@ protected:
 
 TEST_F (PageMeters, CarryTheFortyFiveValuesInOrder)
 {
-    auto& eng = proc.engine;
+    auto& eng = internals (proc).engine;
     eng.published.bandCount.store (3);
     for (int b = 0; b < 64; ++b)
     {
@@ -34,8 +34,8 @@ TEST_F (PageMeters, CarryTheFortyFiveValuesInOrder)
     eng.published.voiceNote[2].store (64);
     eng.published.heldPitchHz.store (220.0f);
     eng.published.songBar.store (7);
-    proc.publishedForTests().guardCount.store (2);
-    proc.publishedForTests().playing.store (true);
+    internals (proc).published().guardCount.store (2);
+    internals (proc).published().playing.store (true);
 
     const auto m = tickMeters();
     EXPECT_EQ (keysOf (m),
@@ -77,15 +77,15 @@ TEST_F (PageMeters, NameTheFollowedChord)
     } cases[] { { -1, 3, "" }, { 9, 3, "Am7" }, { 0, 0, "C" }, { 1, 4, "C#maj7" }, { 7, 9, "Gsus2" }, { 14, -2, "D" } };
     for (const auto& c : cases)
     {
-        proc.engine.published.chordRoot.store (c.root);
-        proc.engine.published.chordType.store (c.type);
+        internals (proc).engine.published.chordRoot.store (c.root);
+        internals (proc).engine.published.chordType.store (c.type);
         EXPECT_EQ (tickMeters()["chord"].toString(), c.name) << c.root << " " << c.type;
     }
 }
 
 TEST_F (PageMeters, ReportTheLimiterReductionOnceAndTheLatency)
 {
-    proc.publishedForTests().ceilDb.store (-3.5f);
+    internals (proc).published().ceilDb.store (-3.5f);
     EXPECT_DOUBLE_EQ (static_cast<double> (tickMeters()["ceilDb"]), -3.5);
     EXPECT_DOUBLE_EQ (static_cast<double> (tickMeters()["ceilDb"]), 0.0);
 
@@ -96,7 +96,7 @@ TEST_F (PageMeters, ReportTheLimiterReductionOnceAndTheLatency)
 
 TEST_F (PageMeters, AFinishedAnalysisIsSentOnce)
 {
-    auto& eng = proc.engine;
+    auto& eng = internals (proc).engine;
     eng.published.learnState.store (1);
     channel.tick();
     EXPECT_FALSE (page.ids().contains ("analysis")) << "still running";

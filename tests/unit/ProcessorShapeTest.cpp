@@ -1,5 +1,5 @@
 // The processor as a host sees it: identity, buses, fixed answers and lifetime.
-#include "plugin/PluginProcessor.h"
+#include "tests/support/AudioPathAccess.h"
 #include "tests/support/JuceTestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -120,9 +120,9 @@ TEST_F (ProcessorShape, FreshInstanceDefaults)
     OstrelProcessor p (Deliverable::midi);
     EXPECT_TRUE (p.session().stateChanged.load());
     EXPECT_EQ (p.session().requestedChainOrder(), 0xCBA9876543210ull);
-    EXPECT_EQ (p.activeChainOrder, 0xCBA9876543210ull);
-    EXPECT_EQ (p.chainFadeGain, 1.0f);
-    EXPECT_EQ (p.chunkSize, 0);
+    EXPECT_EQ (internals (p).activeChainOrder, 0xCBA9876543210ull);
+    EXPECT_EQ (internals (p).chainFadeGain, 1.0f);
+    EXPECT_EQ (internals (p).chunkSize, 0);
     EXPECT_EQ (p.published().sectionIndex.load(), -1);
     EXPECT_EQ (p.session().partsVar()["names"], juce::var (juce::StringArray ({ "Verse", "Lift", "Chorus", "Ad-lib" })));
     EXPECT_EQ (p.session().partsVar()["has"], juce::var (juce::Array<juce::var> { false, false, false, false }));

@@ -1,6 +1,6 @@
 // The audio path after preparation never allocates, frees, locks or calls the system, and bad input
 // never reaches the output as a non-finite value.
-#include "plugin/PluginProcessor.h"
+#include "tests/support/AudioPathAccess.h"
 #include "tests/support/FakePlayHead.h"
 #include "tests/support/FixedEngineStreams.h"
 #include "tests/support/JuceTestEnvironment.h"
@@ -77,13 +77,13 @@ protected:
         streams.pitchHz = 220.0f;
         streams.shifts[2] = 4.0f;
         streams.shifts[5] = -12.0f;
-        p->engineStreamOverride = &streams;
+        p->setEngineStreamOverride (&streams);
         p->requests().measSlotRequest = 1;
         p->requests().eoOn = true;
         p->session().setSectionsFromVar (
             juce::JSON::parse (R"({"list": [{"start": 0, "end": 1e6, "ov": {"bands": 12, "release": 80, "other": 1}}]})"));
         p->session().setHasPart (1, true);
-        p->engine.setLaneSample (1, std::vector<float> (4800, 0.1f), 48000.0);
+        internals (*p).engine.setLaneSample (1, std::vector<float> (4800, 0.1f), 48000.0);
 
         p->prepareToPlay (48000.0, 256);
         p->session().setChainOrder ({ 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0 });
@@ -124,7 +124,7 @@ TEST_P (RealTimePath, ProcessBlockAfterPreparationIsRealTimeSafe)
         }
         EXPECT_TRUE (isClean (counts)) << (mono ? "mono" : "stereo");
         EXPECT_EQ (p->published().sectionIndex.load(), 0);
-        EXPECT_NE (p->engine.laneSamples.current (1), nullptr);
+        EXPECT_NE (internals (*p).engine.laneSamples.current (1), nullptr);
     }
 }
 
@@ -148,7 +148,7 @@ TEST_P (RealTimePath, BadInputNeverReachesTheOutputAsNonFinite)
                 for (int i = 0; i < 512; ++i)
                     ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i))) << bad << " at " << i;
         }
-        EXPECT_TRUE (std::isfinite (p->engine.published.inDb.load()));
+        EXPECT_TRUE (std::isfinite (internals (*p).engine.published.inDb.load()));
     }
 }
 

@@ -16,7 +16,7 @@ protected:
 
 TEST_F (SongEvents, AnalyzeAndCancel)
 {
-    auto& eng = proc.engine;
+    auto& eng = internals (proc).engine;
     eng.published.learnProgress.store (0.7f);
     send ("analyze");
     EXPECT_TRUE (eng.requests.learnRequest.load());
@@ -41,7 +41,7 @@ TEST_F (SongEvents, AnalyzeAndCancel)
 
 TEST_F (SongEvents, RecordingStartsCleanAndStopsWithTheBarStatistics)
 {
-    auto& eng = proc.engine;
+    auto& eng = internals (proc).engine;
     eng.published.songStats.frames[3].store (9.0f);
     eng.published.songBar.store (40);
     send ("songStart");
@@ -67,7 +67,7 @@ TEST_F (SongEvents, RecordingStartsCleanAndStopsWithTheBarStatistics)
     eng.published.songStats.frames[0].store (360.0f);
     eng.published.songStats.rms[2].store (0.25f);
     eng.published.songBar.store (2);
-    proc.publishedForTests().beatsPerBar.store (3);
+    internals (proc).published().beatsPerBar.store (3);
     send ("songStop");
     stats = page.last ("songStats");
     EXPECT_EQ (stats["frames"].size(), 3);

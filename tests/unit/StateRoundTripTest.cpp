@@ -90,11 +90,11 @@ TEST_F (StateRoundTrip, EverythingTheStateHolds)
           [] (OstrelProcessor& p) { p.session().setGridFromVar (parsedJson (R"({"seq": [3, 0], "map": [1], "smear": [0.75]})")); },
           [] (OstrelProcessor& p)
           {
-              EXPECT_EQ (p.engine.grid.seq[0].load(), 3u);
-              EXPECT_EQ (p.engine.grid.seq[1].load(), 0u);
-              EXPECT_EQ (p.engine.grid.seq[2].load(), 0xffffffffu);
-              EXPECT_EQ (p.engine.grid.map[0].load(), 1);
-              EXPECT_FLOAT_EQ (p.engine.grid.smear[0].load(), 0.75f);
+              EXPECT_EQ (internals (p).engine.grid.seq[0].load(), 3u);
+              EXPECT_EQ (internals (p).engine.grid.seq[1].load(), 0u);
+              EXPECT_EQ (internals (p).engine.grid.seq[2].load(), 0xffffffffu);
+              EXPECT_EQ (internals (p).engine.grid.map[0].load(), 1);
+              EXPECT_FLOAT_EQ (internals (p).engine.grid.smear[0].load(), 0.75f);
           } },
         { "chain order",
           [] (OstrelProcessor& p) { EXPECT_TRUE (p.session().setChainOrder ({ 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0 })); },

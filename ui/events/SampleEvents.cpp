@@ -84,7 +84,8 @@ void PageChannel::onSampleDrop (const juce::var& payload)
     // An existing file of that name is never replaced: the copy goes beside it as "name (k)".
     const auto place = data.isEmpty() ? std::nullopt : files::placeWithoutReplacing (wanted, data);
     const auto written = place.has_value() && ! place->holdsData && files::writeReplacing (place->file, data);
-    const auto loaded = place.has_value() && (place->holdsData || written) && proc.session().loadLaneSample (lane, place->file);
+    const auto loaded =
+        place.has_value() && (place->holdsData || written) && proc.session().loadLaneSample (lane, place->file);
 
     if (! loaded)
     {
