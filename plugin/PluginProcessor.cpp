@@ -18,69 +18,21 @@ juce::AudioProcessor::BusesProperties OstrelProcessor::busLayout()
         .withInput ("Sidechain", juce::AudioChannelSet::stereo(), true);
 }
 
-const juce::StringArray& OstrelProcessor::partIds()
-{
-    static const juce::StringArray ids = []
-    {
-        static constexpr const char* voiceFields[] { "On", "Int", "Lvl", "Det", "Pan", "Drift", "Fmt" };
-        juce::StringArray list;
-        for (int v = 0; v < numVoices; ++v)
-            for (auto* field : voiceFields)
-                list.add ("v" + juce::String (v) + field);
-        list.addArray ({ "singer", "singSep", "singExpr", "singBreath", "arrange" });
-        return list;
-    }();
-    return ids;
-}
-
 OstrelProcessor::OstrelProcessor (Deliverable whichBuild)
     : juce::AudioProcessor (busLayout()),
-      valueTreeState (*this, nullptr, "OSTREL", createLayout()),
-      build (whichBuild)
+      build (whichBuild),
+      allParameters (*this),
+      audioPath (*this, allParameters, sessionState, whichBuild == Deliverable::midi),
+      sessionState (allParameters, audioPath.engineGrid(),
+                    [this] (int lane, std::vector<float> samples, double rate)
+                    { audioPath.setLaneSample (lane, std::move (samples), rate); })
 {
-    forEachRangedParameterId ([this] (const juce::String& id) { valueTreeState.addParameterListener (id, this); });
-    cacheRawValuePointers();
-
-    for (auto& has : partHas)
-        has.store (false);
-
-    formatManager.registerBasicFormats();
     startTimer (33);
 }
 
 OstrelProcessor::~OstrelProcessor()
 {
     stopTimer();
-    forEachRangedParameterId ([this] (const juce::String& id) { valueTreeState.removeParameterListener (id, this); });
-}
-
-void OstrelProcessor::forEachRangedParameterId (const std::function<void (const juce::String&)>& visit) const
-{
-    for (auto* parameter : getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            visit (ranged->getParameterID());
-}
-
-void OstrelProcessor::cacheRawValuePointers()
-{
-    for (int c = 0; c < numLanes; ++c)
-    {
-        const auto index = juce::String (c);
-        carrierRaw[(size_t) c] = valueTreeState.getRawParameterValue ("car" + index);
-        levelRaw[(size_t) c] = valueTreeState.getRawParameterValue ("lvl" + index);
-        sensitivityRaw[(size_t) c] = valueTreeState.getRawParameterValue ("sens" + index);
-    }
-
-    for (int v = 0; v < numVoices; ++v)
-        for (int field = 0; field < numVoiceFields; ++field)
-            voiceRaw[(size_t) v][(size_t) field] =
-                valueTreeState.getRawParameterValue (partIds()[v * numVoiceFields + field]);
-
-    for (int i = 0; i < numPartIds; ++i)
-    {
-        partRawValues[(size_t) i] = valueTreeState.getRawParameterValue (partIds()[i]);
-        partIndex[partIds()[i]] = i;
-    }
 }
 
 const juce::String OstrelProcessor::getName() const
@@ -88,7 +40,25 @@ const juce::String OstrelProcessor::getName() const
     return isMidiBuild() ? "Ostrel MIDI" : "Ostrel";
 }
 
+void OstrelProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    audioPath.prepare (sampleRate, samplesPerBlock);
+    // The grid and the song map the state holds reach the freshly prepared engine and path.
+    sessionState.loadGridFromState();
+    sessionState.loadSectionsFromState();
+}
+
 void OstrelProcessor::releaseResources() {}
+
+void OstrelProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    audioPath.process (buffer, midi);
+}
+
+double OstrelProcessor::getTailLengthSeconds() const
+{
+    return audioPath.tailLengthSeconds();
+}
 
 bool OstrelProcessor::acceptsMidi() const
 {
@@ -107,7 +77,7 @@ bool OstrelProcessor::isMidiEffect() const
 
 juce::AudioProcessorParameter* OstrelProcessor::getBypassParameter() const
 {
-    return valueTreeState.getParameter ("bypass");
+    return allParameters.tree().getParameter ("bypass");
 }
 
 juce::AudioProcessorEditor* OstrelProcessor::createEditor()
@@ -153,3 +123,12 @@ bool OstrelProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
     return true;
 }
 
+void OstrelProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    sessionState.save (destData);
+}
+
+void OstrelProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    sessionState.restore (data, sizeInBytes);
+}

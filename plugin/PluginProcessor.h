@@ -1,24 +1,16 @@
 #pragma once
 
-#include <juce_audio_formats/juce_audio_formats.h>
+// plugin: the JUCE adaptor. OstrelProcessor answers the host and owns the plug-in's parts, each in its
+// own folder: the parameters (params/), the session the host saves (state/) and the audio path
+// (audio/). entry/ builds the two deliverables from it.
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "dsp/harmony/NaturalHarmony.h"
-#include "dsp/vocoder/OstrelEngine.h"
-#include "dsp/fx/space/SpaceFX.h"
-#include "dsp/fx/lead/VocalFX.h"
-#include "plugin/audio/SectionOverrides.h"
-#include "plugin/params/EffectParamSources.h"
-#include "plugin/params/EngineParamSources.h"
-#include "plugin/params/PathParameters.h"
-#include "plugin/state/ChainOrder.h"
-#include "plugin/state/LaneSampleData.h"
-#include "plugin/state/SongMap.h"
+#include "plugin/audio/AudioPath.h"
+#include "plugin/params/Parameters.h"
+#include "plugin/state/SessionState.h"
 
-#include <array>
-#include <atomic>
 #include <cstdint>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -29,29 +21,18 @@ enum class Deliverable
     audioEffect // "Ostrel": no MIDI input
 };
 
+// The host calls prepareToPlay and processBlock (the audio thread) into the audio path, and the state
+// calls (the host's state thread) into the session; the editor and the timer run on the message thread
+// and see the audio path only through published() and the requests.
 class OstrelProcessor : public juce::AudioProcessor,
-                        public juce::AudioProcessorValueTreeState::Listener,
                         public juce::Timer
 {
 public:
-    static constexpr int numParameters = 208;
-    static constexpr int numPartIds = 61;
-    static constexpr int numParts = 4;
-    static constexpr int numLanes = 4;
-    static constexpr int numVoices = 8;
-    static constexpr int numVoiceFields = 7;
-    static constexpr std::uint64_t identityChainOrder = 0xCBA9876543210ull;
-    // Positions in partIds(): the formant among a voice's fields, and the singer and arrangement ids.
-    static constexpr int voiceFormantField = 6;
-    static constexpr int partSinger = 56, partSingSep = 57, partSingExpr = 58, partSingBreath = 59, partArrange = 60;
-
-    struct Section
-    {
-        double start = 0.0;
-        double end = 0.0;
-        std::vector<std::pair<juce::String, float>> overrides;
-        ostrel::SectionOverrides resolved; // the overrides clamped and merged, ready for the audio thread
-    };
+    static constexpr int numParameters = Parameters::numParameters;
+    static constexpr int numPartIds = Parameters::numPartIds;
+    static constexpr int numParts = SessionState::numParts;
+    static constexpr int numLanes = Parameters::numLanes;
+    static constexpr std::uint64_t identityChainOrder = SessionState::identityChainOrder;
 
     explicit OstrelProcessor (Deliverable);
     ~OstrelProcessor() override;
@@ -76,268 +57,41 @@ public:
     void setStateInformation (const void*, int) override;
     bool isBusesLayoutSupported (const BusesLayout&) const override;
 
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
     void timerCallback() override;
-
-    // Latency and tail
-    int engineLatency() const noexcept; // the engine's voice delay at the prepared rate
-    int currentFxLatency() const noexcept; // added by the lead shifter and the harmony renderer
-    void updateReportedLatency(); // reports engine + effect latency when it changed
-
-    // Step grid, song map and song parts in the plug-in state
-    juce::var gridToVar() const;
-    void setGridFromVar (const juce::var&);
-    void loadGridFromState();
-    void setSectionsFromVar (const juce::var&);
-    void loadSectionsFromState();
-    juce::var partsVar() const;
-    void savePartsToState();
-
-    // Runs one effect chain in place (audio thread): the leveller, then the slots in the active order.
-    void runChain (float* left, float* right, int n, bool lead, ostrel::SpaceFX& space) noexcept;
-
-    // Test seam: when set, replaces the engine's pitch and voice-shift streams of every chunk (audio thread).
-    struct EngineStreamOverride
-    {
-        virtual ~EngineStreamOverride() = default;
-        virtual void replace (float* pitch, float* voiceShifts, int n) noexcept = 0;
-    };
-    EngineStreamOverride* engineStreamOverride = nullptr;
-
-    // The chunk's engine record from the parameters and the active song part (audio thread).
-    ostrel::EngineParams engineParamsFromState() const noexcept;
-    // Applies the song section under the host position to the record (audio thread; never waits).
-    void applySongSections (ostrel::EngineParams&, double ppq, bool hostPlaying) noexcept;
-
-    static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
-    static const juce::StringArray& carrierNames();
 
     Deliverable deliverable() const noexcept { return build; }
     bool isMidiBuild() const noexcept { return build == Deliverable::midi; }
 
-    // Song parts
-    std::atomic<int> partsRevision { 0 };
-    std::array<std::array<std::atomic<float>, numPartIds>, numParts> partSnapshot {};
-    std::array<std::atomic<bool>, numParts> partHas {};
-    juce::StringArray partNames { "Verse", "Lift", "Chorus", "Ad-lib" };
+    // The parts the editor uses (message thread).
+    Parameters& parameters() noexcept { return allParameters; }
+    const Parameters& parameters() const noexcept { return allParameters; }
+    SessionState& session() noexcept { return sessionState; }
+    const SessionState& session() const noexcept { return sessionState; }
 
-    // Transport values: written by the audio thread, read by the editor (no ordering needed).
-    std::atomic<int> sectionIndex { -1 };
-    std::atomic<int> beatsPerBar { 4 };
-    std::atomic<int> loops { 0 };
-    std::atomic<float> bar { 0.0f };
-    std::atomic<float> bpm { 120.0f };
-    std::atomic<bool> playing { false };
-    bool sidechainIsCopy = false;
-    std::atomic<bool> cycOn { false };
-    std::atomic<float> cycStart { 0.0f }, cycEnd { 0.0f };
-    double expectedPpq = -1.0;
+    // What the editor sees of the audio path and what it asks of it.
+    const ostrel::PublishedValues& published() const noexcept { return audioPath.published(); }
+    const ostrel::OstrelEngine::Published& enginePublished() const noexcept { return audioPath.enginePublished(); }
+    ostrel::PathRequests& requests() noexcept { return audioPath.requests(); }
+    ostrel::EngineRequests engineRequests() noexcept { return audioPath.engineRequests(); }
+    int engineLatency() const noexcept { return audioPath.engineLatency(); } // the look-ahead the page shows
+    void updateReportedLatency() { audioPath.updateReportedLatency(); }
 
-    // Parameters
-    juce::AudioProcessorValueTreeState valueTreeState;
-
-    // Signal processing
-    ostrel::OstrelEngine engine;
-    ostrel::VocalFX vocalFx;
-    ostrel::NaturalHarmony naturalHarmony;
-    ostrel::SpaceFX spaceLead;
-    ostrel::SpaceFX spaceHarmony;
-
-    // Flags and chain order
-    std::atomic<bool> stateChanged { true };
-    // Open windows, which show the engine's published values: while one is open the engine's band
-    // synthesis runs in "Real voices" too, because the window's output meter reads it.
-    std::atomic<int> openEditors { 0 };
-    std::atomic<std::uint64_t> requestedChainOrder { identityChainOrder };
-    std::uint64_t activeChainOrder = identityChainOrder;
-    float chainFadeGain = 1.0f;
-
-    // Cached parameter access
-    std::array<std::atomic<float>*, numPartIds> partRawValues {};
-    std::unordered_map<juce::String, int> partIndex;
-    std::atomic<bool> applyingPart { false };
-    std::atomic<int> lastPart { 0 };
-    // Chunks are at most the prepared block size and never longer than maxChunk: the harmony renderer's
-    // rings and the leveller's gain buffer hold a whole chunk at every rate, so a host's longer blocks
-    // are processed in pieces.
-    static constexpr int maxChunk = 8192;
-    int chunkSize = 0;
-    std::atomic<double> preparedRate { 0.0 }; // 0 until prepareToPlay
-    std::atomic<int> reportedLatency { 0 }; // the latency last reported to the host
-    std::array<std::atomic<bool>, numLanes> laneMissing {};
-    std::array<std::atomic<float>*, numLanes> carrierRaw {}, levelRaw {}, sensitivityRaw {};
-    std::array<std::array<std::atomic<float>*, numVoiceFields>, numVoices> voiceRaw {};
-    EngineParamSources engineParamSources { valueTreeState };
-    EffectParamSources effectParamSources { valueTreeState };
-    PathParameters pathParams { valueTreeState };
-
-    // Song map
-    juce::SpinLock sectionsLock;
-    SectionOverrideCache sectionCache;
-    std::vector<Section> sections;
-
-    // Files
-    juce::AudioFormatManager formatManager;
-
-    // Audio path: working buffers and state, sized by prepareToPlay, audio thread only
-    juce::AudioBuffer<float> inputBuffer, leadBuffer, engineBuffer; // 2 x chunkSize
-    std::vector<float> pitchTrack, harmonyGain, nhOutL, nhOutR, mainDryL, mainDryR, alignedPitch; // chunkSize
-    std::vector<float> voiceGains; // 8 x chunkSize
-    std::vector<float> harmonyL, harmonyR; // chunkSize
-    juce::AudioBuffer<float> engineDelayRing; // delays the voice by the engine latency
-    int engineRingPos = 0;
-    juce::AudioBuffer<float> dryRing; // the dry input, read back delayed by the reported latency
-    int dryRingPos = 0;
-    juce::AudioBuffer<float> dryDelayed; // 2 x chunkSize
-    float bypassTarget = 0.0f;
-    float modeMix = 0.0f, alignMix = 0.0f;
-    float bypassMix = 0.0f, bypassStep = 0.0f;
-    int muteCountdown = 0, fadeInLength = 1;
-    float fadeInGain = 1.0f;
-    // The slow gains are kept in double precision: in single precision their approach to 1 stalls
-    // short of the point where they snap to exactly 1.
-    double limiterGain = 1.0, limiterRelease = 0.0;
-    int measLastSlot = -1;
-    double measEnergy = 0.0, measSamples = 0.0;
-    double soloRef = 0.0, soloLevel = 0.0;
-    double soloGain = 1.0;
-    int soloCount = 0;
-    double eoOutLevel = 0.0, eoDryLevel = 0.0;
-    double eoGain = 1.0;
-    int eoCount = 0;
-    ChainRecords chainRecords;         // this chunk's space-chain settings
-    ostrel::VocalFxParams leadFxRecord; // this chunk's lead-effect settings
-
-    // Published meters
-    std::atomic<float> ceilDb { 0.0f };
-    std::atomic<int> guardCount { 0 };
-    std::atomic<int> measSlotRequest { -1 };
-    std::atomic<float> measDb { -100.0f };
-    std::atomic<float> measSec { 0.0f };
-    std::atomic<int> measSlot { -1 };
-    std::atomic<float> soloDb { 0.0f };
-    std::atomic<bool> eoOn { false };
-    juce::String undoHistory;
-    std::atomic<bool> eoFresh { false };
-    std::atomic<float> eoDb { 0.0f };
-
-    // Smoothing
-    juce::LinearSmoothedValue<float> inGainSmooth { 0.0f }, outGainSmooth { 0.0f }, mixSmooth { 0.0f },
-        dryWetSmooth { 0.0f };
-
-    // The ids of the song-part values, in their stored order.
-    static const juce::StringArray& partIds();
-
-    //==============================================================================
-    // Plug-in state: save and restore, chain order text, step grid, song map, song parts, lane
-    // samples and the user folder (StateIO, ChainOrder, StepGrid, SongMap, SongParts, LaneSamples,
-    // UserFolder; the grid, song map and song part functions declared above are defined there too).
-    // The state tree and the part names are touched from the host's state thread and the message
-    // thread: every access goes through stateLock (the helpers below take it).
-
-    juce::var stateProperty (const juce::Identifier&) const;
-    void setStateProperty (const juce::Identifier&, const juce::var&);
-    void removeStateProperty (const juce::Identifier&);
-
-    bool setChainOrder (const std::array<int, ostrel::chainSlotCount>&);
-
-    // The first section holding the position (quarter notes), or -1. Call with sectionsLock held.
-    int findSection (double position) const noexcept;
-
-    juce::String partName (int part) const;
-    void setPartName (int part, const juce::String&); // capped to maxPartNameLength
-
-    static juce::File userFolder (const juce::String& sub);
-    bool loadLaneSample (int lane, const juce::File&);
-    bool installLaneSample (int lane, juce::AudioFormatReader&, bool store, const juce::String& name);
-    juce::var sampleNames() const;
-    juce::var sampleMissing() const;
-
-    // Replaces the user Music folder in tests; empty means the real one.
-    inline static juce::File musicRootForTests;
-
-    static constexpr int maxPartNameLength = 24;
-    static constexpr int stateVersion = 2;
+    // Test seam: replaces the engine's pitch and voice-shift streams of every chunk.
+    using EngineStreamOverride = AudioPath::EngineStreamOverride;
+    void setEngineStreamOverride (EngineStreamOverride* replacement) noexcept
+    {
+        audioPath.setEngineStreamOverride (replacement);
+    }
 
 private:
-    void swapSections (std::vector<Section>); // the old list is freed outside the lock
-    void restoreChainOrder();
-    void restoreParts();
-    void restoreLaneSamples();
-    void restoreLaneSample (int lane);
-    bool loadLaneFile (int lane, const juce::File&, const juce::String& origPath, const juce::String& name);
-    // Hands the lane's samples to the engine and names the lane; `embedded` (FLAC in Base64) replaces
-    // the stored embed when given, an empty one removes it.
-    void installLaneData (int lane, ostrel::LaneSampleData, const std::optional<juce::String>& embedded,
-                          const juce::String& name);
-    void clearLaneSample (int lane);
-    void sendLaneSampleToEngine (int lane, std::vector<float> samples, double sampleRate);
-    void switchSongPart();
-
-    mutable juce::CriticalSection stateLock;
-    std::atomic<float>* const partChoiceRaw = valueTreeState.getRawParameterValue ("part");
-    //==============================================================================
-
-private:
-    // Where the song comes from in one chunk; null pointers for no song.
-    struct SongInput
-    {
-        const float* left = nullptr;
-        const float* right = nullptr;
-    };
-
-    double sampleRateOrDefault() const noexcept;
-    void processChunk (juce::AudioBuffer<float>& chunk, juce::MidiBuffer& midi, int offset);
-    void writeDryRing (const float* left, const float* right, int n) noexcept;
-    SongInput readSidechain (juce::AudioBuffer<float>& chunk, const float* voice, int n) noexcept;
-    void applyInputGain (const float* left, const float* right, int n) noexcept;
-    ostrel::Transport readTransport (int offset, int n) noexcept;
-    void runEngine (int from, int to, bool monoVoice, const SongInput&, const ostrel::EngineParams&,
-                    const ostrel::Transport&) noexcept;
-    // Whether the engine's band synthesis is heard this chunk or read by an open window.
-    bool engineSynthesisNeeded() const noexcept;
-    // The song part whose snapshot the chunk uses (-1: the live values), and one of its values (the live
-    // parameter without a snapshot or for a stored value that is not a number).
-    int activeSongPart() const noexcept;
-    float songPartValue (int part, int index, float fallback) const noexcept;
-
-    // Chunk output stage
-    struct OutputLevels
-    {
-        double output = 0.0, dry = 0.0; // sums of squares over both channels
-    };
-    struct EyesOffTarget
-    {
-        double gain = 1.0;
-        bool measurable = false;
-    };
-    void processOutput (juce::AudioBuffer<float>& chunk, int n, const ostrel::EngineParams&,
-                        const ostrel::Transport&) noexcept;
-    void alignLeadWithEngine (int n) noexcept;
-    void renderHarmonies (const ostrel::EngineParams&, int n) noexcept;
-    void crossfadeModes (int n, bool vocoder, bool wetSolo) noexcept;
-    void delayMainMix (int n) noexcept;
-    void sumMainAndHarmonies (int n, float alignTarget) noexcept;
-    void measureHarmonyLoudness (int n) noexcept;
-    void prepareLeadEffects (int n, float heldPitch, const ostrel::Transport&) noexcept;
-    void fadeOrderChange (int n) noexcept;
-    bool chunkIsIdle (int n, bool settledAtStart, bool wetSolo, bool eyesOff) const noexcept;
-    void matchWetSolo (int n, bool wetSolo) noexcept;
-    EyesOffTarget eyesOffTarget (bool on) noexcept;
-    OutputLevels mixOutput (int n, bool idle, bool eyesOff, double eyesOffGain) noexcept;
-    void measureEyesOff (int n, bool on, const EyesOffTarget&, const OutputLevels&) noexcept;
-    int mainOutputChannels (const juce::AudioBuffer<float>& chunk) const noexcept;
-    void writeMainOutput (juce::AudioBuffer<float>& chunk, int n) noexcept;
-    void limitOutput (juce::AudioBuffer<float>& chunk, int n, bool idle) noexcept;
-    void guardOutput (juce::AudioBuffer<float>& chunk, int n) noexcept;
-    void seedOutputState (double sampleRate);
-    void seedSmoothers (double sampleRate);
+    friend struct ostrel::test::AudioPathAccess;
 
     static BusesProperties busLayout();
-    void forEachRangedParameterId (const std::function<void (const juce::String&)>&) const;
-    void cacheRawValuePointers();
 
     const Deliverable build;
+    Parameters allParameters;
+    AudioPath audioPath;
+    SessionState sessionState;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OstrelProcessor)
 };

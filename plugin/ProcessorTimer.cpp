@@ -4,12 +4,12 @@
 void OstrelProcessor::timerCallback()
 {
     // A change of the selected song part applies that part's snapshot.
-    switchSongPart();
+    sessionState.switchSongPart();
 
     // The latency follows the settings that change it; before preparation there is no rate to report for.
-    if (preparedRate.load() > 0.0)
-        updateReportedLatency();
+    if (audioPath.published().preparedRate.load() > 0.0)
+        audioPath.updateReportedLatency();
 
     // Lane samples the audio thread has let go of are freed here, never on the audio thread.
-    engine.freeRetiredLaneSamples();
+    audioPath.freeRetiredLaneSamples();
 }

@@ -70,23 +70,23 @@ void PageChannel::toast (const juce::String& sentence) const
 
 juce::RangedAudioParameter* PageChannel::parameterFor (const juce::var& id) const
 {
-    return proc.valueTreeState.getParameter (id.toString());
+    return proc.parameters().tree().getParameter (id.toString());
 }
 
 juce::File PageChannel::presetsFolder()
 {
-    return OstrelProcessor::userFolder (presetsFolderName);
+    return SessionState::userFolder (presetsFolderName);
 }
 
 juce::File PageChannel::samplesFolder()
 {
-    return OstrelProcessor::userFolder (samplesFolderName);
+    return SessionState::userFolder (samplesFolderName);
 }
 
 // The rate the engine runs at: the host's once prepared, 48000 before.
 double PageChannel::sampleRate() const
 {
-    const auto rate = proc.preparedRate.load();
+    const auto rate = proc.published().preparedRate.load();
     return rate > 0.0 ? rate : 48000.0;
 }
 } // namespace ostrel

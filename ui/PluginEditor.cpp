@@ -18,11 +18,11 @@ OstrelEditor::OstrelEditor (OstrelProcessor& p)
                     { chooseSample (folder, std::move (chosen)); } })
 {
     using namespace ostrel::window;
-    const auto storedWidth = proc.stateProperty ("uiW"), storedHeight = proc.stateProperty ("uiH");
+    const auto storedWidth = proc.session().stateProperty ("uiW"), storedHeight = proc.session().stateProperty ("uiH");
     const auto width = clampWidth (storedWidth.isVoid() ? juce::var (defaultWidth) : storedWidth);
     const auto height = clampHeight (storedHeight.isVoid() ? juce::var (defaultHeight) : storedHeight);
 
-    proc.openEditors.fetch_add (1);
+    proc.requests().openEditors.fetch_add (1);
     setResizable (true, false);
     setResizeLimits (minWidth, minHeight, maxWidth, maxHeight);
     setSize (width, height);
@@ -32,7 +32,7 @@ OstrelEditor::OstrelEditor (OstrelProcessor& p)
 OstrelEditor::~OstrelEditor()
 {
     stopTimer();
-    proc.openEditors.fetch_sub (1);
+    proc.requests().openEditors.fetch_sub (1);
     channel.endOpenGestures();
     chooser.reset();
     web.reset();
@@ -101,8 +101,8 @@ void OstrelEditor::resized()
     if (web != nullptr)
         web->setBounds (getLocalBounds());
 
-    proc.setStateProperty ("uiW", getWidth());
-    proc.setStateProperty ("uiH", getHeight());
+    proc.session().setStateProperty ("uiW", getWidth());
+    proc.session().setStateProperty ("uiH", getHeight());
 }
 
 void OstrelEditor::timerCallback()

@@ -1,6 +1,9 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+// ui: the plug-in window and its page. OstrelEditor shows the page (page/, compiled in by PageResources)
+// in a web view; PageChannel (events/: one file per group of page events) is the page protocol's native
+// side on the message thread, and reaches the processor only through its parts' interfaces.
+
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include "ui/PageChannel.h"
@@ -8,11 +11,8 @@
 
 #include <memory>
 
-class OstrelProcessor;
-
-// The plug-in window: the page in a web view that fills it, served from compiled-in resources and
-// joined to the processor by the page channel. The web view is created the first time the window is
-// showing, so an editor built without a display (as plug-in build tools do) never starts one.
+// The plug-in window: the page in a web view that fills it, created the first time the window is showing,
+// so an editor built without a display (as plug-in build tools do) never starts one.
 class OstrelEditor : public juce::AudioProcessorEditor, private juce::Timer
 {
 public:

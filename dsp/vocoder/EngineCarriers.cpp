@@ -51,8 +51,8 @@ void OstrelEngine::triggerLanes (const EngineParams& params) noexcept
 
 void OstrelEngine::publishMidiHeld() noexcept
 {
-    midiHeld.store ((int) std::count_if (midiKeys.begin(), midiKeys.end(),
-                                         [] (const MidiKey& key) { return key.note >= 0 && key.held; }));
+    published.midiHeld.store ((int) std::count_if (midiKeys.begin(), midiKeys.end(),
+                                                   [] (const MidiKey& key) { return key.note >= 0 && key.held; }));
 }
 
 // The MIDI key slots: each level follows its velocity while held (5 ms) and falls when released (350 ms).

@@ -24,7 +24,7 @@ void OstrelEngine::resetControl() noexcept
 {
     harmony.reset();
     harmonyOut = {};
-    for (auto& note : voiceNote)
+    for (auto& note : published.voiceNote)
         note.store (-1);
     controlCounter = 0;
     bandGains.reset();
@@ -32,13 +32,13 @@ void OstrelEngine::resetControl() noexcept
 
 bool OstrelEngine::chordFollowed() const noexcept
 {
-    return songPresent.load() && chordRoot.load() >= 0;
+    return published.songPresent.load() && published.chordRoot.load() >= 0;
 }
 
 // Control update step 2: the band plan follows its inputs; while "Auto Key" has no key yet it is even.
 void OstrelEngine::updateBandPlan (const EngineParams& params)
 {
-    const bool noKeyYet = params.keyAuto && keyState.load() == 0;
+    const bool noKeyYet = params.keyAuto && published.keyState.load() == 0;
     const auto inputs = BandPlanInputs::of (params, rootUse, scaleUse, noKeyYet);
     if (bandPlanValid && inputs == bandPlanInputs)
         return;
@@ -64,8 +64,8 @@ void OstrelEngine::rebuildBands (const EngineParams& p, int root, int scale)
     bandsInUse = plan.count;
 
     for (size_t i = 0; i < (size_t) plan.count; ++i)
-        bandFreq[i].store (plan.freq[i]);
-    bandCount.store (plan.count);
+        published.bandFreq[i].store (plan.freq[i]);
+    published.bandCount.store (plan.count);
 }
 
 // Control update steps 3 to 9: chord banks, drone, filters and which carriers the lanes use.
@@ -82,8 +82,8 @@ void OstrelEngine::updateCarrierSetup (const EngineParams& params)
 
     if (chordFollowed())
     {
-        const int root = chordRoot.load();
-        const int type = std::clamp (chordType.load(), 0, (int) kChords.size() - 1);
+        const int root = published.chordRoot.load();
+        const int type = std::clamp (published.chordType.load(), 0, (int) kChords.size() - 1);
         const auto& chord = kChords[(size_t) type];
         std::array<int, 4> tones{};
         for (size_t i = 0; i < (size_t) chord.count; ++i)
@@ -116,18 +116,18 @@ void OstrelEngine::updateControlGains (const EngineParams& params)
 HarmonyInputs OstrelEngine::harmonyInputs() const noexcept
 {
     HarmonyInputs in;
-    in.heldPitchHz = heldPitchHz.load();
+    in.heldPitchHz = published.heldPitchHz.load();
     in.freshPitch = analysis.pitch.freshPitch;
-    in.keyKnown = keyState.load() != 0;
+    in.keyKnown = published.keyState.load() != 0;
     in.rootUse = rootUse;
     in.scaleUse = scaleUse;
-    in.provRoot = provRoot.load();
-    in.provMinor = provMinor.load() != 0;
+    in.provRoot = published.provRoot.load();
+    in.provMinor = published.provMinor.load() != 0;
     in.uncertainMask = analysis.key.uncertainMask;
     in.chordFollowed = chordFollowed();
-    in.chordRoot = chordRoot.load();
-    in.chordType = chordType.load();
-    in.chordConf = chordConf.load();
+    in.chordRoot = published.chordRoot.load();
+    in.chordType = published.chordType.load();
+    in.chordConf = published.chordConf.load();
     for (size_t i = 0; i < midiKeys.size(); ++i)
         in.heldMidiNotes[i] = midiKeys[i].note >= 0 && midiKeys[i].held ? midiKeys[i].note : -1;
     return in;
@@ -137,16 +137,16 @@ HarmonyInputs OstrelEngine::harmonyInputs() const noexcept
 void OstrelEngine::controlTick (const EngineParams& params)
 {
     const int step = sequencerStep (params, position);
-    seqStep.store (step);
+    published.seqStep.store (step);
     if ((params.era == era::analogBank || params.era == era::retro78) && params.drift > 0.5f)
         driftBands (bands, bandsInUse, params.drift, sampleRate);
 
     harmony.tick (harmonyInputs(), params, sampleRate, harmonyOut);
 
-    harmSrc.store (harmonyOut.harmSrc);
+    published.harmSrc.store (harmonyOut.harmSrc);
     for (size_t v = 0; v < (size_t) numVoices; ++v)
     {
-        voiceNote[v].store (harmonyOut.note[v]);
+        published.voiceNote[v].store (harmonyOut.note[v]);
         voiceShift[v] = harmonyOut.shift[v];
         voiceActive[v] = harmonyOut.active[v];
         shiftsOut[v] = voiceActive[v] ? voiceShift[v] : std::numeric_limits<float>::quiet_NaN();
@@ -168,7 +168,7 @@ void OstrelEngine::updateBandGains (const EngineParams& params, int step)
     bandGains.tick (bands, bandsInUse, params, grid, in);
 
     for (int b = 0; b < bandsInUse; ++b)
-        bandLevel[(size_t) b].store (bands.controlGain[b]);
+        published.bandLevel[(size_t) b].store (bands.controlGain[b]);
 }
 
 } // namespace ostrel

@@ -36,12 +36,12 @@ OstrelEngine::OstrelEngine()
 {
     for (size_t b = 0; b < (size_t) numSpectrumBands; ++b)
     {
-        specIn[b].store (-100.0f);
-        specOut[b].store (-100.0f);
+        published.specIn[b].store (-100.0f);
+        published.specOut[b].store (-100.0f);
     }
     for (size_t lane = 0; lane < (size_t) numLanes; ++lane)
-        classProb[lane].store (lane == 0 ? 1.0f : 0.0f);
-    for (auto& note : voiceNote)
+        published.classProb[lane].store (lane == 0 ? 1.0f : 0.0f);
+    for (auto& note : published.voiceNote)
         note.store (-1);
 
     clearMidiKeys();
@@ -75,7 +75,7 @@ void OstrelEngine::reset()
     outputStage.reset();
 
     analysis.reset();
-    clarity.store (-1.0f);
+    published.clarity.store (-1.0f);
     voiceDelay.clear();
 
     drums.reset();
@@ -156,15 +156,15 @@ void OstrelEngine::controlUpdate (const EngineParams& params, const Transport& t
 {
     if (params.keyAuto)
     {
-        rootUse = pitchClass (keyRoot.load());
-        scaleUse = keyMinor.load() != 0 ? 0 : 1;
+        rootUse = pitchClass (published.keyRoot.load());
+        scaleUse = published.keyMinor.load() != 0 ? 0 : 1;
     }
     else
     {
         rootUse = pitchClass (params.root);
         scaleUse = used::scale (params);
     }
-    keyScale.store (scaleUse);
+    published.keyScale.store (scaleUse);
     beatsPerBarUse = used::beatsPerBar (transport);
 
     updateBandPlan (params);
@@ -201,63 +201,63 @@ float OstrelEngine::frontEnd (float voice)
 // Stage 3.2, every 256 samples: pitch block, sound classes, quick analysis and song recording.
 void OstrelEngine::analysisBlock (const EngineParams& params)
 {
-    const int stateBefore = learnState.load();
-    analysis.runBlock (learnRequest.exchange (false), stateBefore, std::span<const float, numLanes> (params.sens),
-                       {songStats, songBar, songRec.load(), hostPlaying ? position : -1.0, beatsPerBarUse});
+    const int stateBefore = published.learnState.load();
+    analysis.runBlock (requests.learnRequest.exchange (false), stateBefore, params.sens,
+                       { published.songStats, published.songBar, requests.songRec.load(),
+                         hostPlaying ? position : -1.0, beatsPerBarUse });
     triggerLanes (params);
-
-    heldPitchHz.store (analysis.pitch.heldPitchHz);
-    pitchConf.store (analysis.pitch.pitchConf);
+    published.heldPitchHz.store (analysis.pitch.heldPitchHz);
+    published.pitchConf.store (analysis.pitch.pitchConf);
     for (size_t lane = 0; lane < (size_t) numLanes; ++lane)
-        classProb[lane].store (analysis.classes.smoothed[lane]);
+        published.classProb[lane].store (analysis.classes.smoothed[lane]);
 
     const auto& quick = analysis.quick;
     if (quick.state == QuickAnalysis::running || quick.state != stateBefore)
-        learnProgress.store (quick.progress);
+        published.learnProgress.store (quick.progress);
     if (quick.state == stateBefore)
         return;
     if (quick.state == QuickAnalysis::done)
     {
         const auto& r = quick.result;
-        learnResult.vowel.store (r.vowel);
-        learnResult.cons.store (r.cons);
-        learnResult.sib.store (r.sib);
-        learnResult.levelDb.store (r.levelDb);
-        learnResult.hf.store (r.hf);
-        learnResult.keyRoot.store (r.keyRoot);
-        learnResult.keyMinor.store (r.keyMinor);
-        learnResult.keyConf.store (r.keyConf);
+        published.learnResult.vowel.store (r.vowel);
+        published.learnResult.cons.store (r.cons);
+        published.learnResult.sib.store (r.sib);
+        published.learnResult.levelDb.store (r.levelDb);
+        published.learnResult.hf.store (r.hf);
+        published.learnResult.keyRoot.store (r.keyRoot);
+        published.learnResult.keyMinor.store (r.keyMinor);
+        published.learnResult.keyConf.store (r.keyConf);
     }
-    learnState.store (quick.state);
+    published.learnState.store (quick.state);
 }
 
 // Stage 3.4, every 2048 samples: spectra, chroma, clarity, key and chord, then their publication.
 void OstrelEngine::analysisHop (const EngineParams& params, bool hasSong)
 {
-    analysis.runHop (hasSong, keyRelearn.exchange (false), params.keyHold, params.follow);
+    analysis.runHop (hasSong, requests.keyRelearn.exchange (false), params.keyHold, params.follow);
 
     const auto& spectral = analysis.spectral;
-    songPresent.store (spectral.songPresent);
+    published.songPresent.store (spectral.songPresent);
     for (size_t b = 0; b < (size_t) numSpectrumBands; ++b)
     {
-        specIn[b].store (spectral.specIn[b]);
-        specOut[b].store (spectral.specOut[b]);
+        published.specIn[b].store (spectral.specIn[b]);
+        published.specOut[b].store (spectral.specOut[b]);
     }
-    clarity.store (spectral.clarity);
+    published.clarity.store (spectral.clarity);
 
     const auto& key = analysis.key;
-    provRoot.store (key.provRoot);
-    provMinor.store (key.provMinor);
-    keyRoot.store (key.keyRoot);
-    keyMinor.store (key.keyMinor);
-    keyConf.store (key.keyConf);
-    keyState.store (key.keyState);
-    keyCand.store (key.keyCand);
+    published.provRoot.store (key.provRoot);
+    published.provMinor.store (key.provMinor);
+    published.keyRoot.store (key.keyRoot);
+    published.keyMinor.store (key.keyMinor);
+    published.keyConf.store (key.keyConf);
+    published.keyState.store (key.keyState);
+    published.keyCand.store (key.keyCand);
 
     const auto& chords = analysis.chords;
-    chordRoot.store (spectral.songPresent ? chords.root : -1);
-    chordType.store (chords.type);
-    chordConf.store (chords.confidence);
+    published.chordRoot.store (spectral.songPresent ? chords.root : -1);
+    published.chordType.store (chords.type);
+    published.chordConf.store (chords.confidence);
 }
 
 // Stage 3.6: per-sample outputs, peaks, the output ring and the beat position.
@@ -286,8 +286,8 @@ void OstrelEngine::endOfCall (const Transport& transport)
     if (! synthesisPaused) // a paused output stage holds what the last check left
         outputStage.repairNonFinite();
 
-    inDb.store (meterFall (inDb.load(), peakIn));
-    outDb.store (meterFall (outDb.load(), peakOut));
+    published.inDb.store (meterFall (published.inDb.load(), peakIn));
+    published.outDb.store (meterFall (published.outDb.load(), peakOut));
 }
 
 } // namespace ostrel

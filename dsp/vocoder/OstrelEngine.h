@@ -28,7 +28,7 @@ namespace ostrel
 
 // The vocal engine: analyses the sung voice and the song, chooses harmony notes and synthesises the
 // vocoder signal. All audio work happens in process() on the audio thread, which never allocates,
-// locks or reports. Values other threads read are separate atomics; requests arrive as atomics.
+// locks or reports. Values other threads read are atomics in `published`; requests arrive in `requests`.
 class OstrelEngine
 {
 public:
@@ -93,62 +93,61 @@ public:
     using Grid = EngineGrid;
     Grid grid;
 
-    // 2. Band display
-    std::array<std::atomic<float>, maxBands> bandLevel {};
-    std::array<std::atomic<float>, maxBands> bandFreq {}; // Hz
-    std::array<std::atomic<float>, numSpectrumBands> specIn, specOut; // dB
-    std::atomic<int> bandCount { 0 };
-    std::atomic<int> seqStep { 0 };
+    // 2. What the engine shows other threads: written on the audio thread, read by the editor without
+    // locks; the editor also resets the quick analysis (learnProgress, learnState) and the song recording.
+    struct Published
+    {
+        std::array<std::atomic<float>, maxBands> bandLevel {};
+        std::array<std::atomic<float>, maxBands> bandFreq {}; // Hz
+        std::array<std::atomic<float>, numSpectrumBands> specIn, specOut; // dB
+        std::atomic<int> bandCount { 0 };
+        std::atomic<int> seqStep { 0 };
+        std::array<std::atomic<float>, numLanes> classProb; // vowel, sibilant, plosive, nasal
+        std::atomic<int> chordRoot { -1 }; // -1: none
+        std::atomic<int> chordType { 0 };
+        std::atomic<int> keyRoot { 5 };
+        std::atomic<int> keyMinor { 1 };
+        std::atomic<int> keyScale { 0 }; // the scale in use, 0..5
+        std::atomic<int> keyState { 0 }; // 0 none, 1 known, 2 locked
+        std::atomic<float> keyCand { 0.0f };
+        std::atomic<float> clarity { -1.0f };
+        std::atomic<int> harmSrc { 0 }; // 0 key, 1 song chord, 2 MIDI keys
+        std::atomic<int> provRoot { -1 };
+        std::atomic<int> provMinor { 1 };
+        std::atomic<float> chordConf { 0.0f };
+        std::atomic<float> keyConf { 0.0f };
+        std::array<std::atomic<int>, numVoices> voiceNote; // MIDI note per harmony voice, -1 silent
+        std::atomic<float> inDb { -100.0f }, outDb { -100.0f };
+        std::atomic<float> heldPitchHz { 0.0f };
+        std::atomic<float> pitchConf { 0.0f };
+        std::atomic<bool> songPresent { false };
+        std::atomic<int> midiHeld { 0 };
+        std::atomic<int> learnState { 0 }; // 0 idle, 1 running, 2 done
+        std::atomic<float> learnProgress { 0.0f };
+        struct LearnResult
+        {
+            std::atomic<float> vowel { 0.0f }, cons { 0.0f }, sib { 0.0f };
+            std::atomic<float> levelDb { -100.0f };
+            std::atomic<float> hf { 0.0f };
+            std::atomic<int> keyRoot { 0 }, keyMinor { 1 };
+            std::atomic<float> keyConf { 0.0f };
+        } learnResult;
+        std::atomic<int> songBar { -1 }; // the song recording's last bar written
+        SongStats songStats; // its per-bar sums (frames, vowel, cons, sib, rms)
+    } published;
 
-    // 3. Analysis results
-    std::array<std::atomic<float>, numLanes> classProb; // vowel, sibilant, plosive, nasal
-    std::atomic<int> chordRoot { -1 }; // -1: none
-    std::atomic<int> chordType { 0 };
-    std::atomic<int> keyRoot { 5 };
-    std::atomic<int> keyMinor { 1 };
-    std::atomic<int> keyScale { 0 }; // the scale in use, 0..5
-    std::atomic<int> keyState { 0 }; // 0 none, 1 known, 2 locked
-    std::atomic<float> keyCand { 0.0f };
-    std::atomic<float> clarity { -1.0f };
-    std::atomic<int> harmSrc { 0 }; // 0 key, 1 song chord, 2 MIDI keys
-    std::atomic<int> provRoot { -1 };
-    std::atomic<int> provMinor { 1 };
-    std::atomic<float> chordConf { 0.0f };
-    std::atomic<float> keyConf { 0.0f };
-    std::array<std::atomic<int>, numVoices> voiceNote; // MIDI note per harmony voice, -1 silent
-    std::array<float, numVoices> voiceShift {}; // audio thread only
-    std::array<bool, numVoices> voiceActive {}; // audio thread only
+    // 3. Requests from the editor, read at the next block or hop (keyRelearn, learnRequest taken by exchange).
+    struct Requests
+    {
+        std::atomic<bool> keyRelearn { false }, learnRequest { false }, songRec { false };
+    } requests;
+
+    // 4. Internal state, audio thread only (the lane-sample slots also take message-thread calls).
+    double sampleRate = 48000.0;
+    std::array<float, numVoices> voiceShift {};
+    std::array<bool, numVoices> voiceActive {};
     // What voiceShiftOut receives per sample until the next control tick: the shifts, NaN while off.
     std::array<float, numVoices> shiftsOut {};
-    std::atomic<float> inDb { -100.0f }, outDb { -100.0f };
-    std::atomic<float> heldPitchHz { 0.0f };
-    std::atomic<float> pitchConf { 0.0f };
-    std::atomic<bool> songPresent { false };
-    std::atomic<int> midiHeld { 0 };
-
-    // 4. Requests from the editor (the engine takes keyRelearn and learnRequest back by exchange)
-    std::atomic<bool> keyRelearn { false };
-    std::atomic<bool> learnRequest { false };
-    std::atomic<bool> songRec { false };
-
-    // 5. Quick analysis
-    std::atomic<int> learnState { 0 }; // 0 idle, 1 running, 2 done
-    std::atomic<float> learnProgress { 0.0f };
-    struct LearnResult
-    {
-        std::atomic<float> vowel { 0.0f }, cons { 0.0f }, sib { 0.0f };
-        std::atomic<float> levelDb { -100.0f };
-        std::atomic<float> hf { 0.0f };
-        std::atomic<int> keyRoot { 0 }, keyMinor { 1 };
-        std::atomic<float> keyConf { 0.0f };
-    } learnResult;
-
-    // 6. Song recording: per-bar sums (frames, vowel, cons, sib, rms)
-    std::atomic<int> songBar { -1 }; // last bar written
-    SongStats songStats;
-
-    // 7. Internal state, audio thread only (the lane-sample slots also take message-thread calls).
-    double sampleRate = 48000.0;
     VoiceDelay voiceDelay;
     VoiceAnalysis analysis; // pitch, sound classes, spectra, key, chords, quick analysis
     LaneSampleSlots laneSamples;

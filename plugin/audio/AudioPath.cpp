@@ -1,9 +1,9 @@
 // The audio callback: host blocks cut into chunks, and one chunk from its input through the engine
 // to the output stage.
-#include "plugin/PluginProcessor.h"
+#include "plugin/audio/AudioPath.h"
 #include "plugin/audio/MidiKeyInput.h"
 
-void OstrelProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+void AudioPath::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     // Nothing is sized before preparation: stay silent rather than touch the working buffers.
     if (chunkSize <= 0)
@@ -27,12 +27,12 @@ void OstrelProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     }
 }
 
-void OstrelProcessor::processChunk (juce::AudioBuffer<float>& chunk, juce::MidiBuffer& midi, int offset)
+void AudioPath::processChunk (juce::AudioBuffer<float>& chunk, juce::MidiBuffer& midi, int offset)
 {
     const juce::ScopedNoDenormals noDenormals;
 
     const auto n = juce::jmin (chunk.getNumSamples(), chunkSize);
-    const auto mainIn = juce::jmin (getChannelCountOfBus (true, 0), chunk.getNumChannels());
+    const auto mainIn = juce::jmin (owner.getChannelCountOfBus (true, 0), chunk.getNumChannels());
     if (mainIn <= 0 || n <= 0)
         return;
 
@@ -50,7 +50,7 @@ void OstrelProcessor::processChunk (juce::AudioBuffer<float>& chunk, juce::MidiB
 
     engine.setSynthesisNeeded (engineSynthesisNeeded());
     const auto monoVoice = mainIn < 2;
-    if (isMidiBuild())
+    if (midiBuild)
         playMidiKeys (midi, offset, n, engine.midiKeys, sampleRateOrDefault(),
                       [&] (int from, int to) { runEngine (from, to, monoVoice, song, params, transport); });
     else
@@ -61,7 +61,7 @@ void OstrelProcessor::processChunk (juce::AudioBuffer<float>& chunk, juce::MidiB
     processOutput (chunk, n, params, transport);
 }
 
-void OstrelProcessor::runEngine (int from, int to, bool monoVoice, const SongInput& song,
+void AudioPath::runEngine (int from, int to, bool monoVoice, const SongInput& song,
                                  const ostrel::EngineParams& params, const ostrel::Transport& chunkTransport) noexcept
 {
     const auto length = to - from;
@@ -80,7 +80,7 @@ void OstrelProcessor::runEngine (int from, int to, bool monoVoice, const SongInp
 
 // The engine output is heard unless the mode crossfade rests at "Real voices" (its weight is then 0);
 // a window's output meter shows it in either mode.
-bool OstrelProcessor::engineSynthesisNeeded() const noexcept
+bool AudioPath::engineSynthesisNeeded() const noexcept
 {
-    return modeMix > 0.0f || pathParams.engMode.get() > 0.5f || openEditors.load (std::memory_order_relaxed) > 0;
+    return modeMix > 0.0f || pathParams.engMode.get() > 0.5f || pathRequests.openEditors.load() > 0;
 }

@@ -1,5 +1,5 @@
 // Preparation of the audio path, the latency it reports and the tail.
-#include "plugin/PluginProcessor.h"
+#include "plugin/audio/AudioPath.h"
 #include "plugin/audio/GainLaw.h"
 #include "plugin/audio/TailLength.h"
 
@@ -21,17 +21,17 @@ void resizeCleared (juce::AudioBuffer<float>& buffer, int samples)
 }
 } // namespace
 
-double OstrelProcessor::sampleRateOrDefault() const noexcept
+double AudioPath::sampleRateOrDefault() const noexcept
 {
-    return usableRate (preparedRate.load());
+    return usableRate (publishedValues.preparedRate.load());
 }
 
-int OstrelProcessor::engineLatency() const noexcept
+int AudioPath::engineLatency() const noexcept
 {
     return ostrel::OstrelEngine::latencyFor (sampleRateOrDefault());
 }
 
-int OstrelProcessor::currentFxLatency() const noexcept
+int AudioPath::currentFxLatency() const noexcept
 {
     const auto rate = sampleRateOrDefault();
     const bool fixed = pathParams.fixedLat.isOn();
@@ -44,21 +44,20 @@ int OstrelProcessor::currentFxLatency() const noexcept
     return lead + harmony;
 }
 
-void OstrelProcessor::updateReportedLatency()
+void AudioPath::updateReportedLatency()
 {
     const auto latency = engineLatency() + currentFxLatency();
-    if (reportedLatency.exchange (latency) != latency)
-        setLatencySamples (latency);
+    if (publishedValues.reportedLatency.exchange (latency) != latency)
+        owner.setLatencySamples (latency);
 }
 
-void OstrelProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
+void AudioPath::prepare (double newSampleRate, int samplesPerBlock)
 {
     const auto rate = usableRate (newSampleRate);
-    preparedRate.store (rate);
+    publishedValues.preparedRate.store (rate);
 
     engine.prepare (rate);
     vocalFx.prepare (rate);
-    loadGridFromState();
 
     // Every chunk buffer holds a whole chunk, also when the host announces blocks of 0 samples.
     chunkSize = juce::jlimit (1, maxChunk, samplesPerBlock);
@@ -91,11 +90,10 @@ void OstrelProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
     resizeCleared (dryDelayed, chunkSize);
 
     seedOutputState (rate);
-    loadSectionsFromState();
     seedSmoothers (rate);
 }
 
-void OstrelProcessor::seedOutputState (double rate)
+void AudioPath::seedOutputState (double rate)
 {
     bypassTarget = pathParams.bypass.isOn() ? 1.0f : 0.0f;
     bypassMix = bypassTarget;
@@ -117,7 +115,7 @@ void OstrelProcessor::seedOutputState (double rate)
     eoCount = 0;
 }
 
-void OstrelProcessor::seedSmoothers (double rate)
+void AudioPath::seedSmoothers (double rate)
 {
     const auto steps = (int) std::floor (0.03 * rate);
     const std::pair<juce::LinearSmoothedValue<float>*, float> smoothers[] {
@@ -133,10 +131,10 @@ void OstrelProcessor::seedSmoothers (double rate)
     }
 }
 
-double OstrelProcessor::getTailLengthSeconds() const
+double AudioPath::tailLengthSeconds() const
 {
     const auto& p = pathParams;
     return tailSeconds ({ p.engMode.get(), p.freeze.get(), p.feedback.get(), p.rvbOn.get(), p.rvbSize.get(),
                           p.rvbShimmer.get(), p.rvbPre.get(), p.dlyOn.get(), p.dlyTime.get(), p.dlyFb.get(),
-                          p.dlyWash.get(), bpm.load (std::memory_order_relaxed) });
+                          p.dlyWash.get(), publishedValues.bpm.load (std::memory_order_relaxed) });
 }

@@ -1,19 +1,19 @@
 // The first half of a chunk: dry ring, sidechain, input gain, the engine's record and transport, and
 // the song-section overrides.
-#include "plugin/PluginProcessor.h"
+#include "plugin/audio/AudioPath.h"
 #include "plugin/audio/GainLaw.h"
 #include "plugin/audio/HostPosition.h"
 #include "plugin/audio/SidechainCopy.h"
 
 #include <cmath>
 
-void OstrelProcessor::writeDryRing (const float* left, const float* right, int n) noexcept
+void AudioPath::writeDryRing (const float* left, const float* right, int n) noexcept
 {
     const auto size = dryRing.getNumSamples();
     if (size <= 0)
         return;
 
-    const auto delay = juce::jlimit (0, size - 1, reportedLatency.load());
+    const auto delay = juce::jlimit (0, size - 1, publishedValues.reportedLatency.load());
     auto* ringL = dryRing.getWritePointer (0);
     auto* ringR = dryRing.getWritePointer (1);
     auto* outL = dryDelayed.getWritePointer (0);
@@ -30,14 +30,14 @@ void OstrelProcessor::writeDryRing (const float* left, const float* right, int n
     }
 }
 
-OstrelProcessor::SongInput OstrelProcessor::readSidechain (juce::AudioBuffer<float>& chunk, const float* voice,
+AudioPath::SongInput AudioPath::readSidechain (juce::AudioBuffer<float>& chunk, const float* voice,
                                                            int n) noexcept
 {
-    if (getBusCount (true) < 2)
+    if (owner.getBusCount (true) < 2)
         return {};
 
-    const auto first = getChannelIndexInProcessBlockBuffer (true, 1, 0);
-    const auto channels = juce::jmin (getChannelCountOfBus (true, 1), chunk.getNumChannels() - first);
+    const auto first = owner.getChannelIndexInProcessBlockBuffer (true, 1, 0);
+    const auto channels = juce::jmin (owner.getChannelCountOfBus (true, 1), chunk.getNumChannels() - first);
     if (channels <= 0)
         return {};
 
@@ -46,7 +46,7 @@ OstrelProcessor::SongInput OstrelProcessor::readSidechain (juce::AudioBuffer<flo
     return sidechainIsCopy ? SongInput {} : song;
 }
 
-void OstrelProcessor::applyInputGain (const float* left, const float* right, int n) noexcept
+void AudioPath::applyInputGain (const float* left, const float* right, int n) noexcept
 {
     leadBuffer.copyFrom (0, 0, left, n);
     leadBuffer.copyFrom (1, 0, right, n);
@@ -64,19 +64,19 @@ void OstrelProcessor::applyInputGain (const float* left, const float* right, int
     }
 }
 
-ostrel::EngineParams OstrelProcessor::engineParamsFromState() const noexcept
+ostrel::EngineParams AudioPath::engineParamsFromState() const noexcept
 {
     ostrel::EngineParams p;
-    engineParamSources.fillScalars (p, isMidiBuild());
+    engineParamSources.fillScalars (p, midiBuild);
 
     for (size_t c = 0; c < (size_t) numLanes; ++c)
     {
-        if (carrierRaw[c] != nullptr)
-            p.carrier[c] = truncatedToInt (carrierRaw[c]->load (std::memory_order_relaxed));
-        if (levelRaw[c] != nullptr)
-            p.level[c] = levelRaw[c]->load (std::memory_order_relaxed);
-        if (sensitivityRaw[c] != nullptr)
-            p.sens[c] = sensitivityRaw[c]->load (std::memory_order_relaxed);
+        if (allParameters.carrierRaw ((int) c) != nullptr)
+            p.carrier[c] = truncatedToInt (allParameters.carrierRaw ((int) c)->load (std::memory_order_relaxed));
+        if (allParameters.levelRaw ((int) c) != nullptr)
+            p.level[c] = allParameters.levelRaw ((int) c)->load (std::memory_order_relaxed);
+        if (allParameters.sensitivityRaw ((int) c) != nullptr)
+            p.sens[c] = allParameters.sensitivityRaw ((int) c)->load (std::memory_order_relaxed);
     }
 
     // The voices, the arrangement and the singer come from the active song part when it has a snapshot.
@@ -101,38 +101,37 @@ ostrel::EngineParams OstrelProcessor::engineParamsFromState() const noexcept
     return p;
 }
 
-int OstrelProcessor::activeSongPart() const noexcept
+int AudioPath::activeSongPart() const noexcept
 {
     const auto part = truncatedToInt (pathParams.part.get()) - 1;
-    return part >= 0 && part < numParts && partHas[(size_t) part].load() ? part : -1;
+    return part >= 0 && part < numParts && sessionState.hasPart (part) ? part : -1;
 }
 
-float OstrelProcessor::songPartValue (int part, int index, float fallback) const noexcept
+float AudioPath::songPartValue (int part, int index, float fallback) const noexcept
 {
-    const auto i = (size_t) index;
     if (part >= 0)
-        if (const auto stored = partSnapshot[(size_t) part][i].load (std::memory_order_relaxed); std::isfinite (stored))
+        if (const auto stored = sessionState.partValue (part, index); std::isfinite (stored))
             return stored;
-    return partRawValues[i] != nullptr ? partRawValues[i]->load (std::memory_order_relaxed) : fallback;
+    return allParameters.partValue (index, fallback);
 }
 
-ostrel::Transport OstrelProcessor::readTransport (int offset, int n) noexcept
+ostrel::Transport AudioPath::readTransport (int offset, int n) noexcept
 {
-    const auto host = readHostPosition (getPlayHead());
+    const auto host = readHostPosition (owner.getPlayHead());
     auto position = host.ppq;
 
     if (offset == 0 && host.hasPlayHead)
     {
         const bool cycle = host.looping && host.loopEnd > host.loopStart + 0.01;
-        cycOn.store (cycle, std::memory_order_relaxed);
+        publishedValues.cycOn.store (cycle, std::memory_order_relaxed);
         if (cycle)
         {
-            cycStart.store ((float) (host.loopStart / host.beatsPerBar), std::memory_order_relaxed);
-            cycEnd.store ((float) (host.loopEnd / host.beatsPerBar), std::memory_order_relaxed);
+            publishedValues.cycStart.store ((float) (host.loopStart / host.beatsPerBar), std::memory_order_relaxed);
+            publishedValues.cycEnd.store ((float) (host.loopEnd / host.beatsPerBar), std::memory_order_relaxed);
         }
     }
 
-    beatsPerBar.store (host.beatsPerBar, std::memory_order_relaxed);
+    publishedValues.beatsPerBar.store (host.beatsPerBar, std::memory_order_relaxed);
 
     const auto rate = sampleRateOrDefault();
     if (offset > 0)
@@ -145,44 +144,39 @@ ostrel::Transport OstrelProcessor::readTransport (int offset, int n) noexcept
         {
             // The host jumped back while playing: one more pass through a loop.
             if (expectedPpq >= 0.0 && expectedPpq - 0.5 > position)
-                loops.fetch_add (1, std::memory_order_relaxed);
+                publishedValues.loops.fetch_add (1, std::memory_order_relaxed);
             expectedPpq = position + n / juce::jmax (1.0, rate) * host.bpm / 60.0;
         }
         else
         {
             expectedPpq = -1.0;
         }
-        bar.store ((float) (position / host.beatsPerBar), std::memory_order_relaxed);
-        playing.store (host.playing, std::memory_order_relaxed);
-        bpm.store ((float) host.bpm, std::memory_order_relaxed);
+        publishedValues.bar.store ((float) (position / host.beatsPerBar), std::memory_order_relaxed);
+        publishedValues.playing.store (host.playing, std::memory_order_relaxed);
+        publishedValues.bpm.store ((float) host.bpm, std::memory_order_relaxed);
     }
 
     return { host.bpm, position, host.beatsPerBar, host.playing };
 }
 
-void OstrelProcessor::applySongSections (ostrel::EngineParams& p, double ppq, bool hostPlaying) noexcept
+void AudioPath::applySongSections (ostrel::EngineParams& p, double ppq, bool hostPlaying) noexcept
 {
     if (! pathParams.sectionsOn.isOn() || ! hostPlaying)
     {
         sectionCache.index = -1;
-        sectionIndex.store (-1);
+        publishedValues.sectionIndex.store (-1);
         return;
     }
 
     // The message thread may be replacing the list: never wait, keep the last overrides instead.
-    if (! sectionsLock.tryEnter())
+    const auto found = sessionState.tryApplySection (ppq, p);
+    if (! found.has_value())
     {
         if (sectionCache.index >= 0)
             sectionCache.applyTo (p);
-        sectionIndex.store (sectionCache.index >= 0 ? sectionCache.index : -1);
+        publishedValues.sectionIndex.store (sectionCache.index >= 0 ? sectionCache.index : -1);
         return;
     }
-
-    // The overrides were clamped and merged when the map was set.
-    const auto found = findSection (ppq);
-    if (found >= 0)
-        sections[(size_t) found].resolved.applyTo (p);
-    sectionCache.capture (found, p);
-    sectionsLock.exit();
-    sectionIndex.store (found);
+    sectionCache.capture (*found, p);
+    publishedValues.sectionIndex.store (*found);
 }

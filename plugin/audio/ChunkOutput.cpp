@@ -1,6 +1,6 @@
 // The second half of a chunk: the lead meets the engine output and the natural harmonies, both effect
 // chains run, and the result is level-matched, mixed with the dry input, limited and guarded.
-#include "plugin/PluginProcessor.h"
+#include "plugin/audio/AudioPath.h"
 #include "plugin/audio/Crossfade.h"
 #include "plugin/audio/GainLaw.h"
 
@@ -17,7 +17,7 @@ bool allZero (const std::vector<float>& samples, int n) noexcept
 }
 } // namespace
 
-void OstrelProcessor::processOutput (juce::AudioBuffer<float>& chunk, int n, const ostrel::EngineParams& params,
+void AudioPath::processOutput (juce::AudioBuffer<float>& chunk, int n, const ostrel::EngineParams& params,
                                      const ostrel::Transport& transport) noexcept
 {
     const auto& p = pathParams;
@@ -36,10 +36,10 @@ void OstrelProcessor::processOutput (juce::AudioBuffer<float>& chunk, int n, con
     delayMainMix (n);
     const auto alignTarget = realVoices || p.fixedLat.isOn() || modeMix < 1.0f ? 1.0f : 0.0f;
 
-    const auto heldPitch = engine.heldPitchHz.load (std::memory_order_relaxed);
-    const auto spaceKey = ostrel::spaceEffectKey (p.keyAuto.isOn(), engine.keyState.load() > 0, engine.keyRoot.load(),
-                                                  engine.keyScale.load(), truncatedToInt (p.root.get()),
-                                                  truncatedToInt (p.scale.get()));
+    const auto heldPitch = engine.published.heldPitchHz.load (std::memory_order_relaxed);
+    const auto spaceKey = ostrel::spaceEffectKey (p.keyAuto.isOn(), engine.published.keyState.load() > 0,
+                                                  engine.published.keyRoot.load(), engine.published.keyScale.load(),
+                                                  truncatedToInt (p.root.get()), truncatedToInt (p.scale.get()));
     chainRecords = routeChainRecords (effectParamSources.spaceRecord (spaceKey, heldPitch),
                                       p.fxTarget.isOn() && realVoices);
 
@@ -63,7 +63,7 @@ void OstrelProcessor::processOutput (juce::AudioBuffer<float>& chunk, int n, con
 
     fadeOrderChange (n);
 
-    const bool eyesOff = eoOn.load();
+    const bool eyesOff = pathRequests.eoOn.load();
     const bool idle = chunkIsIdle (n, settledAtStart, wetSolo, eyesOff);
     if (! idle)
         matchWetSolo (n, wetSolo);
@@ -77,7 +77,7 @@ void OstrelProcessor::processOutput (juce::AudioBuffer<float>& chunk, int n, con
 }
 
 // The un-gained voice is delayed by the engine's latency, so that it lines up with the engine output.
-void OstrelProcessor::alignLeadWithEngine (int n) noexcept
+void AudioPath::alignLeadWithEngine (int n) noexcept
 {
     const auto latency = engineLatency();
     if (latency <= 0 || n <= 0 || engineDelayRing.getNumSamples() < latency)
@@ -95,7 +95,7 @@ void OstrelProcessor::alignLeadWithEngine (int n) noexcept
     }
 }
 
-void OstrelProcessor::renderHarmonies (const ostrel::EngineParams& params, int n) noexcept
+void AudioPath::renderHarmonies (const ostrel::EngineParams& params, int n) noexcept
 {
     const auto part = activeSongPart();
     for (int v = 0; v < numVoices; ++v)
@@ -125,7 +125,7 @@ void OstrelProcessor::renderHarmonies (const ostrel::EngineParams& params, int n
 
 // The 30 ms crossfade between the two sound modes: the lead and the harmony weight in "Real voices",
 // the engine output in "Vocoder". The lead becomes the main mix.
-void OstrelProcessor::crossfadeModes (int n, bool vocoder, bool wetSolo) noexcept
+void AudioPath::crossfadeModes (int n, bool vocoder, bool wetSolo) noexcept
 {
     const auto target = vocoder ? 1.0f : 0.0f;
     const auto step = (float) (1.0 / (0.03 * sampleRateOrDefault()));
@@ -149,7 +149,7 @@ void OstrelProcessor::crossfadeModes (int n, bool vocoder, bool wetSolo) noexcep
 }
 
 // Keeps the main mix before the harmony alignment, then delays it by the renderer's latency.
-void OstrelProcessor::delayMainMix (int n) noexcept
+void AudioPath::delayMainMix (int n) noexcept
 {
     std::copy_n (leadBuffer.getReadPointer (0), n, mainDryL.begin());
     std::copy_n (leadBuffer.getReadPointer (1), n, mainDryR.begin());
@@ -158,7 +158,7 @@ void OstrelProcessor::delayMainMix (int n) noexcept
 }
 
 // The 15 ms crossfade between the undelayed and the harmony-aligned main mix, plus the harmony bus.
-void OstrelProcessor::sumMainAndHarmonies (int n, float alignTarget) noexcept
+void AudioPath::sumMainAndHarmonies (int n, float alignTarget) noexcept
 {
     const auto step = (float) (1.0 / (0.015 * sampleRateOrDefault()));
     const auto* delayedL = leadBuffer.getReadPointer (0);
@@ -177,12 +177,12 @@ void OstrelProcessor::sumMainAndHarmonies (int n, float alignTarget) noexcept
     }
 }
 
-void OstrelProcessor::prepareLeadEffects (int n, float heldPitch, const ostrel::Transport& transport) noexcept
+void AudioPath::prepareLeadEffects (int n, float heldPitch, const ostrel::Transport& transport) noexcept
 {
     const auto& p = pathParams;
     leadFxRecord = effectParamSources.leadRecord();
-    const auto key = ostrel::leadEffectKey (p.keyAuto.isOn(), engine.keyRoot.load(), engine.keyScale.load(),
-                                            truncatedToInt (p.root.get()));
+    const auto key = ostrel::leadEffectKey (p.keyAuto.isOn(), engine.published.keyRoot.load(),
+                                            engine.published.keyScale.load(), truncatedToInt (p.root.get()));
     vocalFx.params = &leadFxRecord;
     vocalFx.pitchTrack = pitchTrack.data();
     vocalFx.heldPitch = heldPitch;
@@ -195,19 +195,19 @@ void OstrelProcessor::prepareLeadEffects (int n, float heldPitch, const ostrel::
 // An idle chunk would come out as its dry input delayed by the reported latency, so it outputs just that.
 // The crossfades must have been settled for the whole chunk, and the wet-solo gain back at 1 (it only
 // moves in chunks that are not idle).
-bool OstrelProcessor::chunkIsIdle (int n, bool settledAtStart, bool wetSolo, bool eyesOff) const noexcept
+bool AudioPath::chunkIsIdle (int n, bool settledAtStart, bool wetSolo, bool eyesOff) const noexcept
 {
     return n > 0 && settledAtStart && modeMix <= 0.0f && ! wetSolo && alignMix >= 1.0f && chainFadeGain >= 1.0f
            && naturalHarmony.isIdle() && spaceLead.idle && spaceHarmony.idle && vocalFx.idle
            && ! outGainSmooth.isSmoothing()
            && juce::exactlyEqual (outGainSmooth.getTargetValue(), 1.0f)
-           && reportedLatency.load() == engineLatency() + currentFxLatency() && juce::exactlyEqual (eoGain, 1.0)
-           && juce::exactlyEqual (soloGain, 1.0)
+           && publishedValues.reportedLatency.load() == engineLatency() + currentFxLatency()
+           && juce::exactlyEqual (eoGain, 1.0) && juce::exactlyEqual (soloGain, 1.0)
            && ! eyesOff && allZero (harmonyL, n) && allZero (harmonyR, n);
 }
 
 // Output gain, dry/wet, eyes-off gain and bypass; the result replaces the wet signal in engineBuffer.
-OstrelProcessor::OutputLevels OstrelProcessor::mixOutput (int n, bool idle, bool eyesOff, double eyesOffGain) noexcept
+AudioPath::OutputLevels AudioPath::mixOutput (int n, bool idle, bool eyesOff, double eyesOffGain) noexcept
 {
     OutputLevels levels;
     const auto* dryL = dryDelayed.getReadPointer (0);
@@ -254,12 +254,12 @@ OstrelProcessor::OutputLevels OstrelProcessor::mixOutput (int n, bool idle, bool
     return levels;
 }
 
-int OstrelProcessor::mainOutputChannels (const juce::AudioBuffer<float>& chunk) const noexcept
+int AudioPath::mainOutputChannels (const juce::AudioBuffer<float>& chunk) const noexcept
 {
-    return juce::jmax (0, juce::jmin (getChannelCountOfBus (false, 0), chunk.getNumChannels()));
+    return juce::jmax (0, juce::jmin (owner.getChannelCountOfBus (false, 0), chunk.getNumChannels()));
 }
 
-void OstrelProcessor::writeMainOutput (juce::AudioBuffer<float>& chunk, int n) noexcept
+void AudioPath::writeMainOutput (juce::AudioBuffer<float>& chunk, int n) noexcept
 {
     const auto outputs = mainOutputChannels (chunk);
     const auto* outL = engineBuffer.getReadPointer (0);

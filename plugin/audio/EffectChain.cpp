@@ -1,10 +1,10 @@
 // One effect chain on a stereo buffer (the leveller first, then the slots in the active order), and the
 // fade around a change of that order.
 #include "dsp/core/SoftClip.h"
-#include "plugin/PluginProcessor.h"
+#include "plugin/audio/AudioPath.h"
 #include "plugin/audio/ChainPlan.h"
 
-void OstrelProcessor::runChain (float* left, float* right, int n, bool lead, ostrel::SpaceFX& space) noexcept
+void AudioPath::runChain (float* left, float* right, int n, bool lead, ostrel::SpaceFX& space) noexcept
 {
     using Kind = ostrel::ChainStep::Kind;
     const auto plan = ostrel::planChain (activeChainOrder, lead);
@@ -37,9 +37,9 @@ void OstrelProcessor::runChain (float* left, float* right, int n, bool lead, ost
 }
 
 // The output fades out over 5 ms, the chain switches to the requested order at silence and fades back in.
-void OstrelProcessor::fadeOrderChange (int n) noexcept
+void AudioPath::fadeOrderChange (int n) noexcept
 {
-    const auto requested = requestedChainOrder.load();
+    const auto requested = sessionState.requestedChainOrder();
     if (requested == activeChainOrder && chainFadeGain >= 1.0f)
         return;
 

@@ -1,6 +1,6 @@
 // Level matching for listening: wet solo keeps the level the full mix had, and eyes-off compare keeps
 // the output at the level of the dry input.
-#include "plugin/PluginProcessor.h"
+#include "plugin/audio/AudioPath.h"
 
 #include <cmath>
 #include <limits>
@@ -21,7 +21,7 @@ float decibels (double gain) noexcept
 }
 } // namespace
 
-void OstrelProcessor::matchWetSolo (int n, bool wetSolo) noexcept
+void AudioPath::matchWetSolo (int n, bool wetSolo) noexcept
 {
     const auto rate = sampleRateOrDefault();
     auto* left = engineBuffer.getWritePointer (0);
@@ -58,7 +58,7 @@ void OstrelProcessor::matchWetSolo (int n, bool wetSolo) noexcept
 
     if (juce::exactlyEqual (soloGain, 1.0) && juce::exactlyEqual (target, 1.0))
     {
-        soloDb.store (0.0f);
+        publishedValues.soloDb.store (0.0f);
         return;
     }
 
@@ -72,13 +72,13 @@ void OstrelProcessor::matchWetSolo (int n, bool wetSolo) noexcept
         left[i] *= gain;
         right[i] *= gain;
     }
-    soloDb.store (decibels (soloGain));
+    publishedValues.soloDb.store (decibels (soloGain));
 }
 
-OstrelProcessor::EyesOffTarget OstrelProcessor::eyesOffTarget (bool on) noexcept
+AudioPath::EyesOffTarget AudioPath::eyesOffTarget (bool on) noexcept
 {
     // A fresh compare restarts the fast phase of the level estimates.
-    if (eoFresh.exchange (false) && eoCount > 0)
+    if (pathRequests.eoFresh.exchange (false) && eoCount > 0)
         eoCount = 1;
 
     if (on && eoCount != 0 && eoDryLevel > 1.0e-12 && eoOutLevel > 1.0e-12)
@@ -87,7 +87,7 @@ OstrelProcessor::EyesOffTarget OstrelProcessor::eyesOffTarget (bool on) noexcept
 }
 
 // An idle chunk never has eyes-off compare on, so it only ever takes the first branch.
-void OstrelProcessor::measureEyesOff (int n, bool on, const EyesOffTarget& target, const OutputLevels& levels) noexcept
+void AudioPath::measureEyesOff (int n, bool on, const EyesOffTarget& target, const OutputLevels& levels) noexcept
 {
     if (! on)
     {
@@ -108,5 +108,5 @@ void OstrelProcessor::measureEyesOff (int n, bool on, const EyesOffTarget& targe
             eoCount = addCapped (eoCount, n);
         }
     }
-    eoDb.store (decibels (on && target.measurable ? target.gain : eoGain));
+    publishedValues.eoDb.store (decibels (on && target.measurable ? target.gain : eoGain));
 }

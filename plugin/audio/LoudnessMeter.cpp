@@ -1,19 +1,19 @@
 // The harmony loudness of a compare slot: the mean square of the rendered harmonies over the chunks
 // loud enough to count, since the slot was asked for.
-#include "plugin/PluginProcessor.h"
+#include "plugin/audio/AudioPath.h"
 
 #include <cmath>
 
-void OstrelProcessor::measureHarmonyLoudness (int n) noexcept
+void AudioPath::measureHarmonyLoudness (int n) noexcept
 {
-    const auto slot = measSlotRequest.load();
+    const auto slot = pathRequests.measSlotRequest.load();
     if (slot != measLastSlot)
     {
         measLastSlot = slot;
         measEnergy = measSamples = 0.0;
-        measDb.store (-100.0f);
-        measSec.store (0.0f);
-        measSlot.store (slot);
+        publishedValues.measDb.store (-100.0f);
+        publishedValues.measSec.store (0.0f);
+        publishedValues.measSlot.store (slot);
     }
     if (n <= 0 || slot < 0)
         return;
@@ -27,7 +27,7 @@ void OstrelProcessor::measureHarmonyLoudness (int n) noexcept
 
     measEnergy += meanSquare * n;
     measSamples += n;
-    measDb.store ((float) (10.0 * std::log10 (measEnergy / measSamples + 1.0e-12)));
-    measSec.store ((float) (measSamples / sampleRateOrDefault()));
-    measSlot.store (slot);
+    publishedValues.measDb.store ((float) (10.0 * std::log10 (measEnergy / measSamples + 1.0e-12)));
+    publishedValues.measSec.store ((float) (measSamples / sampleRateOrDefault()));
+    publishedValues.measSlot.store (slot);
 }

@@ -1,5 +1,5 @@
 // The last two steps of a chunk: the output limiter and the guard against runaway output.
-#include "plugin/PluginProcessor.h"
+#include "plugin/audio/AudioPath.h"
 
 #include <cmath>
 
@@ -9,7 +9,7 @@ constexpr double kLimiterCeiling = 0.96605; // about -0.3 dB
 constexpr float kRunawayLevel = 15.85f;     // about +24 dB
 } // namespace
 
-void OstrelProcessor::limitOutput (juce::AudioBuffer<float>& chunk, int n, bool idle) noexcept
+void AudioPath::limitOutput (juce::AudioBuffer<float>& chunk, int n, bool idle) noexcept
 {
     const auto channels = mainOutputChannels (chunk);
     const bool bypassed = bypassMix >= 1.0f && bypassTarget >= 1.0f;
@@ -42,13 +42,13 @@ void OstrelProcessor::limitOutput (juce::AudioBuffer<float>& chunk, int n, bool 
 
     // A running minimum that the editor takes back to 0 by exchange.
     const auto db = (float) (20.0 * std::log10 (juce::jmax (lowest, 1.0e-6)));
-    auto shown = ceilDb.load();
-    while (db < shown && ! ceilDb.compare_exchange_weak (shown, db))
+    auto shown = publishedValues.ceilDb.load();
+    while (db < shown && ! publishedValues.ceilDb.compare_exchange_weak (shown, db))
     {
     }
 }
 
-void OstrelProcessor::guardOutput (juce::AudioBuffer<float>& chunk, int n) noexcept
+void AudioPath::guardOutput (juce::AudioBuffer<float>& chunk, int n) noexcept
 {
     const auto outputs = mainOutputChannels (chunk);
     const auto watched = juce::jmin (2, outputs);
@@ -69,7 +69,7 @@ void OstrelProcessor::guardOutput (juce::AudioBuffer<float>& chunk, int n) noexc
     {
         // One trip per mute: a second runaway during the mute only restarts it.
         if (muteCountdown <= 0)
-            guardCount.fetch_add (1);
+            publishedValues.guardCount.fetch_add (1);
         muteCountdown = (int) (0.25 * sampleRateOrDefault());
         fadeInGain = 0.0f;
         engine.reset();

@@ -1,4 +1,4 @@
-#include "plugin/PluginProcessor.h"
+#include "plugin/params/Parameters.h"
 
 #include <cmath>
 #include <memory>
@@ -92,12 +92,12 @@ void addLaneFamily (Layout& layout)
     const int carrierDefaults[] { 2, 3, 3, 2 };
     const float levelDefaults[] { 100.0f, 70.0f, 70.0f, 90.0f };
 
-    for (int c = 0; c < OstrelProcessor::numLanes; ++c)
+    for (int c = 0; c < Parameters::numLanes; ++c)
     {
         const auto index = juce::String (c);
         const auto& lane = laneNames[c];
         layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "car" + index, 1 },
-                                                                  lane + " Carrier", OstrelProcessor::carrierNames(),
+                                                                  lane + " Carrier", Parameters::carrierNames(),
                                                                   carrierDefaults[c]));
         plainParam (layout, { "lvl" + index, 1 }, lane + " Level", 0.0f, 100.0f, 0.1f, levelDefaults[c]);
         plainParam (layout, { "sens" + index, 1 }, lane + " Sensitivity", 0.0f, 100.0f, 0.1f, 60.0f);
@@ -109,7 +109,7 @@ void addVoiceFamily (Layout& layout)
     const int intervalDefaults[] { 5, 6, 8, 1, 10, 4, 7, 12 };
     const float panDefaults[] { 0.0f, -45.0f, 45.0f, 0.0f, -80.0f, 80.0f, -25.0f, 25.0f };
 
-    for (int v = 0; v < OstrelProcessor::numVoices; ++v)
+    for (int v = 0; v < Parameters::numVoices; ++v)
     {
         const auto id = "v" + juce::String (v);
         const auto name = "Voice " + juce::String (v + 1);
@@ -292,7 +292,7 @@ void addOutputParameters (Layout& l)
 }
 } // namespace
 
-const juce::StringArray& OstrelProcessor::carrierNames()
+const juce::StringArray& Parameters::carrierNames()
 {
     static const juce::StringArray names { "Pad",   "Saw choir", "Song chords", "Noise",       "Hi-hat",
                                            "Shaker", "Kick",     "Click",       "Snare",       "Muted",
@@ -300,7 +300,7 @@ const juce::StringArray& OstrelProcessor::carrierNames()
     return names;
 }
 
-juce::AudioProcessorValueTreeState::ParameterLayout OstrelProcessor::createLayout()
+juce::AudioProcessorValueTreeState::ParameterLayout Parameters::createLayout()
 {
     Layout layout;
     addVocoderParameters (layout);

@@ -1,6 +1,6 @@
 #include "plugin/state/ChainOrder.h"
 
-#include "plugin/PluginProcessor.h"
+#include "plugin/state/SessionState.h"
 
 namespace ostrel
 {
@@ -84,17 +84,17 @@ std::optional<ChainOrder> parseChainOrderText (const juce::String& text)
 }
 } // namespace ostrel
 
-bool OstrelProcessor::setChainOrder (const ostrel::ChainOrder& order)
+bool SessionState::setChainOrder (const ostrel::ChainOrder& order)
 {
     if (! ostrel::isChainPermutation (order))
         return false;
 
-    requestedChainOrder.exchange (ostrel::packChainOrder (order));
+    requestedOrder.exchange (ostrel::packChainOrder (order));
     setStateProperty ("fxOrder", ostrel::chainOrderText (order));
     return true;
 }
 
-void OstrelProcessor::restoreChainOrder()
+void SessionState::restoreChainOrder()
 {
     const auto order = ostrel::parseChainOrderText (stateProperty ("fxOrder").toString());
     if (! order.has_value() || ! setChainOrder (*order))

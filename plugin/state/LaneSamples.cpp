@@ -1,6 +1,6 @@
 // Lane samples: loading a chosen file, keeping a copy in the user folder, embedding it in the state
 // and restoring it from the embed or the files.
-#include "plugin/PluginProcessor.h"
+#include "plugin/state/SessionState.h"
 #include "plugin/state/FileNames.h"
 #include "plugin/state/LaneSampleData.h"
 #include "plugin/state/SampleFiles.h"
@@ -15,7 +15,7 @@ juce::Identifier laneKey (const char* prefix, int lane)
 
 bool isLane (int lane) noexcept
 {
-    return lane >= 0 && lane < OstrelProcessor::numLanes;
+    return lane >= 0 && lane < SessionState::numLanes;
 }
 
 // The last component of a stored path, without building a File from text that may not be a path.
@@ -25,12 +25,12 @@ juce::String storedFileName (const juce::String& path)
 }
 } // namespace
 
-bool OstrelProcessor::loadLaneSample (int lane, const juce::File& file)
+bool SessionState::loadLaneSample (int lane, const juce::File& file)
 {
     return loadLaneFile (lane, file, file.getFullPathName(), file.getFileName());
 }
 
-bool OstrelProcessor::loadLaneFile (int lane, const juce::File& file, const juce::String& origPath,
+bool SessionState::loadLaneFile (int lane, const juce::File& file, const juce::String& origPath,
                                     const juce::String& name)
 {
     if (! isLane (lane) || ! ostrel::isUsableSampleFile (file))
@@ -61,7 +61,7 @@ bool OstrelProcessor::loadLaneFile (int lane, const juce::File& file, const juce
     return true;
 }
 
-bool OstrelProcessor::installLaneSample (int lane, juce::AudioFormatReader& reader, bool store,
+bool SessionState::installLaneSample (int lane, juce::AudioFormatReader& reader, bool store,
                                          const juce::String& name)
 {
     if (! isLane (lane))
@@ -76,7 +76,7 @@ bool OstrelProcessor::installLaneSample (int lane, juce::AudioFormatReader& read
     return true;
 }
 
-void OstrelProcessor::installLaneData (int lane, ostrel::LaneSampleData data,
+void SessionState::installLaneData (int lane, ostrel::LaneSampleData data,
                                        const std::optional<juce::String>& embedded, const juce::String& name)
 {
     const juce::ScopedLock lock (stateLock);
@@ -89,16 +89,16 @@ void OstrelProcessor::installLaneData (int lane, ostrel::LaneSampleData data,
     }
     setStateProperty (laneKey ("sampleName", lane), name);
 
-    sendLaneSampleToEngine (lane, std::move (data.samples), data.sampleRate);
-    laneMissing[(size_t) lane].store (false);
+    sendLaneSample (lane, std::move (data.samples), data.sampleRate);
+    missing[(size_t) lane].store (false);
 }
 
-void OstrelProcessor::clearLaneSample (int lane)
+void SessionState::clearLaneSample (int lane)
 {
-    sendLaneSampleToEngine (lane, {}, 48000.0);
+    sendLaneSample (lane, {}, 48000.0);
 }
 
-juce::var OstrelProcessor::sampleNames() const
+juce::var SessionState::sampleNames() const
 {
     juce::Array<juce::var> names;
     const juce::ScopedLock lock (stateLock);
@@ -112,29 +112,29 @@ juce::var OstrelProcessor::sampleNames() const
     return names;
 }
 
-juce::var OstrelProcessor::sampleMissing() const
+juce::var SessionState::sampleMissing() const
 {
-    juce::Array<juce::var> missing;
-    for (const auto& flag : laneMissing)
-        missing.add (flag.load());
-    return missing;
+    juce::Array<juce::var> flags;
+    for (const auto& flag : missing)
+        flags.add (flag.load());
+    return flags;
 }
 
-void OstrelProcessor::restoreLaneSamples()
+void SessionState::restoreLaneSamples()
 {
     for (int lane = 0; lane < numLanes; ++lane)
         restoreLaneSample (lane);
 }
 
-void OstrelProcessor::restoreLaneSample (int lane)
+void SessionState::restoreLaneSample (int lane)
 {
-    laneMissing[(size_t) lane].store (false);
+    missing[(size_t) lane].store (false);
     const auto path = stateProperty (laneKey ("sample", lane)).toString();
     const auto orig = stateProperty (laneKey ("sampleOrig", lane)).toString();
     const auto storedName = stateProperty (laneKey ("sampleName", lane)).toString();
     const auto dataKey = laneKey ("sampleData", lane);
 
-    if (path.isEmpty() && ! valueTreeState.state.hasProperty (dataKey))
+    if (path.isEmpty() && ! parameters.tree().state.hasProperty (dataKey))
     {
         clearLaneSample (lane);
         return;
@@ -168,10 +168,5 @@ void OstrelProcessor::restoreLaneSample (int lane)
     clearLaneSample (lane);
     if (storedName.isEmpty() && name.isNotEmpty())
         setStateProperty (laneKey ("sampleName", lane), name);
-    laneMissing[(size_t) lane].store (true);
-}
-
-void OstrelProcessor::sendLaneSampleToEngine (int lane, std::vector<float> samples, double sampleRate)
-{
-    engine.setLaneSample (lane, std::move (samples), sampleRate);
+    missing[(size_t) lane].store (true);
 }

@@ -1,67 +1,45 @@
-// The plug-in state the host keeps in its project: saving, restoring and the locked tree access.
-#include "plugin/PluginProcessor.h"
-#include "plugin/state/StateContainer.h"
-#include "plugin/state/StateJson.h"
-#include "plugin/state/StateMigration.h"
-#include "plugin/state/StateProperties.h"
+// The session: its construction, the song-part listener's registration and the locked tree access.
+#include "plugin/state/SessionState.h"
 
-namespace
+SessionState::SessionState (Parameters& params, ostrel::EngineGrid& engineGrid, LaneSampleSender sender)
+    : parameters (params),
+      grid (engineGrid),
+      sendLaneSample (std::move (sender)),
+      partChoiceRaw (params.tree().getRawParameterValue ("part"))
 {
-const juce::Identifier stateType{"OSTREL"};
-} // namespace
-
-juce::var OstrelProcessor::stateProperty (const juce::Identifier& name) const
-{
-    const juce::ScopedLock lock (stateLock);
-    return valueTreeState.state.getProperty (name);
+    forEachRangedParameterId ([this] (const juce::String& id) { parameters.tree().addParameterListener (id, this); });
+    for (auto& has : partHas)
+        has.store (false);
+    formatManager.registerBasicFormats();
 }
 
-void OstrelProcessor::setStateProperty (const juce::Identifier& name, const juce::var& value)
+SessionState::~SessionState()
 {
-    const juce::ScopedLock lock (stateLock);
-    valueTreeState.state.setProperty (name, value, nullptr);
+    auto& tree = parameters.tree();
+    forEachRangedParameterId ([this, &tree] (const juce::String& id) { tree.removeParameterListener (id, this); });
 }
 
-void OstrelProcessor::removeStateProperty (const juce::Identifier& name)
+void SessionState::forEachRangedParameterId (const std::function<void (const juce::String&)>& visit) const
 {
-    const juce::ScopedLock lock (stateLock);
-    valueTreeState.state.removeProperty (name, nullptr);
+    for (auto* parameter : parameters.tree().processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            visit (ranged->getParameterID());
 }
 
-void OstrelProcessor::getStateInformation (juce::MemoryBlock& destData)
+juce::var SessionState::stateProperty (const juce::Identifier& name) const
 {
     const juce::ScopedLock lock (stateLock);
-    setStateProperty ("grid", ostrel::oneLineJson (gridToVar()));
-    setStateProperty ("stateVersion", stateVersion);
-    setStateProperty ("parts", ostrel::oneLineJson (partsVar()));
-
-    if (auto xml = valueTreeState.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
+    return parameters.tree().state.getProperty (name);
 }
 
-void OstrelProcessor::setStateInformation (const void* data, int sizeInBytes)
+void SessionState::setStateProperty (const juce::Identifier& name, const juce::var& value)
 {
-    auto xml = ostrel::readStateContainer (data, sizeInBytes);
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateType.toString()))
-        return;
-
     const juce::ScopedLock lock (stateLock);
-    const auto absentIds = ostrel::absentMigratedIds (*xml);
-    const auto kept = ostrel::keptState (*xml, [this] (const juce::String& id)
-                                         { return valueTreeState.getParameter (id) != nullptr; });
-    xml.reset();
+    parameters.tree().state.setProperty (name, value, nullptr);
+}
 
-    // The tree keeps the processor's own type whatever the case of the stored tag.
-    juce::ValueTree restored (stateType);
-    restored.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*kept), nullptr);
-    valueTreeState.replaceState (restored);
-
-    ostrel::migrateAbsentParameters (valueTreeState, absentIds);
-    loadGridFromState();
-    restoreChainOrder();
-    loadSectionsFromState();
-    restoreParts();
-    lastPart.store (static_cast<int> (partChoiceRaw->load()));
-    restoreLaneSamples();
-    stateChanged.store (true);
+void SessionState::removeStateProperty (const juce::Identifier& name)
+{
+    const juce::ScopedLock lock (stateLock);
+    parameters.tree().state.removeProperty (name, nullptr);
 }

@@ -1,4 +1,4 @@
-#include "plugin/PluginProcessor.h"
+#include "plugin/state/SessionState.h"
 #include "plugin/state/StateJson.h"
 
 #include <cmath>
@@ -39,7 +39,7 @@ bool SectionOverrides::set (const juce::String& id, double value) noexcept
 
 namespace
 {
-using Section = OstrelProcessor::Section;
+using Section = SessionState::Section;
 
 float narrowToFloat (double value) noexcept
 {
@@ -108,14 +108,14 @@ juce::var withoutUnusedItems (const juce::var& v, int itemsRead)
 }
 } // namespace
 
-void OstrelProcessor::setSectionsFromVar (const juce::var& v)
+void SessionState::setSectionsFromVar (const juce::var& v)
 {
     auto read = sectionsFromVar (v);
     swapSections (std::move (read.list));
     setStateProperty ("sections", ostrel::oneLineJson (withoutUnusedItems (v, read.itemsRead)));
 }
 
-void OstrelProcessor::swapSections (std::vector<Section> replacement)
+void SessionState::swapSections (std::vector<Section> replacement)
 {
     {
         const juce::SpinLock::ScopedLockType lock (sectionsLock);
@@ -124,7 +124,7 @@ void OstrelProcessor::swapSections (std::vector<Section> replacement)
     replacement.clear(); // the old list, freed outside the lock
 }
 
-void OstrelProcessor::loadSectionsFromState()
+void SessionState::loadSectionsFromState()
 {
     // A state without a usable map has none: the previous project's map must not stay active.
     const auto map = ostrel::parseStateJson (stateProperty ("sections").toString());
@@ -135,12 +135,4 @@ void OstrelProcessor::loadSectionsFromState()
         return;
     }
     setSectionsFromVar (map);
-}
-
-int OstrelProcessor::findSection (double position) const noexcept
-{
-    for (size_t i = 0; i < sections.size(); ++i)
-        if (sections[i].start <= position && position < sections[i].end)
-            return static_cast<int> (i);
-    return -1;
 }

@@ -1,5 +1,5 @@
 // The four song parts: their stored form, recording edits into the active part and switching parts.
-#include "plugin/PluginProcessor.h"
+#include "plugin/state/SessionState.h"
 #include "plugin/state/StateJson.h"
 
 #include <cmath>
@@ -16,11 +16,11 @@ int selectedPart (float partValue) noexcept
 
 bool isPart (int p) noexcept
 {
-    return p >= 0 && p < OstrelProcessor::numParts;
+    return p >= 0 && p < SessionState::numParts;
 }
 } // namespace
 
-juce::var OstrelProcessor::partsVar() const
+juce::var SessionState::partsVar() const
 {
     juce::Array<juce::var> names, has, vals, ids;
     {
@@ -41,7 +41,7 @@ juce::var OstrelProcessor::partsVar() const
         vals.add (row);
     }
 
-    for (const auto& id : partIds())
+    for (const auto& id : Parameters::partIds())
         ids.add (id);
 
     auto* object = new juce::DynamicObject();
@@ -52,19 +52,19 @@ juce::var OstrelProcessor::partsVar() const
     return juce::var (object);
 }
 
-void OstrelProcessor::savePartsToState()
+void SessionState::savePartsToState()
 {
     setStateProperty ("parts", ostrel::oneLineJson (partsVar()));
     ++partsRevision;
 }
 
-juce::String OstrelProcessor::partName (int part) const
+juce::String SessionState::partName (int part) const
 {
     const juce::ScopedLock lock (stateLock);
     return partNames[part];
 }
 
-void OstrelProcessor::setPartName (int part, const juce::String& name)
+void SessionState::setPartName (int part, const juce::String& name)
 {
     if (! isPart (part))
         return;
@@ -72,7 +72,7 @@ void OstrelProcessor::setPartName (int part, const juce::String& name)
     partNames.set (part, name.substring (0, maxPartNameLength));
 }
 
-void OstrelProcessor::restoreParts()
+void SessionState::restoreParts()
 {
     for (int p = 0; p < numParts; ++p)
     {
@@ -99,19 +99,19 @@ void OstrelProcessor::restoreParts()
 
             auto& snapshot = partSnapshot[(size_t) p];
             for (int i = 0; i < numPartIds; ++i)
-                snapshot[(size_t) i].store (partRawValues[(size_t) i]->load());
+                snapshot[(size_t) i].store (parameters.partRaw (i)->load());
 
             const auto* row = vals[p].getArray();
             for (int i = 0; i < row->size(); ++i)
             {
-                const auto id = ids.isArray() && ids.size() > i ? ids[i].toString() : partIds()[i];
-                const auto index = partIndex.find (id);
+                const auto id = ids.isArray() && ids.size() > i ? ids[i].toString() : Parameters::partIds()[i];
+                const auto index = parameters.partIndexOf (id);
                 const auto value = static_cast<double> (row->getReference (i));
-                if (index == partIndex.end() || ! std::isfinite (value))
+                if (index < 0 || ! std::isfinite (value))
                     continue;
 
-                const auto& range = valueTreeState.getParameter (id)->getNormalisableRange();
-                snapshot[(size_t) index->second].store (
+                const auto& range = parameters.tree().getParameter (id)->getNormalisableRange();
+                snapshot[(size_t) index].store (
                     static_cast<float> (juce::jlimit ((double) range.start, (double) range.end, value)));
             }
             partHas[(size_t) p].store (true);
@@ -124,7 +124,7 @@ void OstrelProcessor::restoreParts()
     ++partsRevision;
 }
 
-void OstrelProcessor::parameterChanged (const juce::String& parameterID, float newValue)
+void SessionState::parameterChanged (const juce::String& parameterID, float newValue)
 {
     stateChanged.store (true);
     if (applyingPart.load())
@@ -134,11 +134,11 @@ void OstrelProcessor::parameterChanged (const juce::String& parameterID, float n
     if (! isPart (p) || ! partHas[(size_t) p].load())
         return;
 
-    if (const auto index = partIndex.find (parameterID); index != partIndex.end())
-        partSnapshot[(size_t) p][(size_t) index->second].store (newValue);
+    if (const auto index = parameters.partIndexOf (parameterID); index >= 0)
+        partSnapshot[(size_t) p][(size_t) index].store (newValue);
 }
 
-void OstrelProcessor::switchSongPart()
+void SessionState::switchSongPart()
 {
     // A restore on the host's thread holds the lock; the switch then waits for the next tick.
     const juce::ScopedTryLock lock (stateLock);
@@ -157,12 +157,12 @@ void OstrelProcessor::switchSongPart()
     applyingPart.store (true);
     for (int i = 0; i < numPartIds; ++i)
     {
-        auto* parameter = valueTreeState.getParameter (partIds()[i]);
+        auto* parameter = parameters.tree().getParameter (Parameters::partIds()[i]);
         if (parameter == nullptr)
             continue;
 
         const auto target = partSnapshot[(size_t) p][(size_t) i].load();
-        if (std::abs (partRawValues[(size_t) i]->load() - target) > 1.0e-4f)
+        if (std::abs (parameters.partRaw (i)->load() - target) > 1.0e-4f)
             parameter->setValueNotifyingHost (parameter->convertTo0to1 (target));
     }
     applyingPart.store (false);

@@ -1,6 +1,6 @@
 #include "plugin/state/StepGrid.h"
 
-#include "plugin/PluginProcessor.h"
+#include "plugin/state/SessionState.h"
 #include "plugin/state/StateJson.h"
 
 #include <cmath>
@@ -72,7 +72,7 @@ juce::var gridValuesToVar (const StepGridValues& grid)
 
 namespace
 {
-ostrel::StepGridValues readGrid (const ostrel::OstrelEngine::Grid& grid) noexcept
+ostrel::StepGridValues readGrid (const ostrel::EngineGrid& grid) noexcept
 {
     ostrel::StepGridValues values;
     for (size_t i = 0; i < values.seq.size(); ++i)
@@ -85,7 +85,7 @@ ostrel::StepGridValues readGrid (const ostrel::OstrelEngine::Grid& grid) noexcep
 }
 
 // One atomic store per element; the audio thread may see a table half updated for one chunk.
-void writeGrid (ostrel::OstrelEngine::Grid& grid, const ostrel::StepGridValues& values) noexcept
+void writeGrid (ostrel::EngineGrid& grid, const ostrel::StepGridValues& values) noexcept
 {
     for (size_t i = 0; i < values.seq.size(); ++i)
         grid.seq[i].store (values.seq[i]);
@@ -96,22 +96,22 @@ void writeGrid (ostrel::OstrelEngine::Grid& grid, const ostrel::StepGridValues& 
 }
 } // namespace
 
-juce::var OstrelProcessor::gridToVar() const
+juce::var SessionState::gridToVar() const
 {
-    return ostrel::gridValuesToVar (readGrid (engine.grid));
+    return ostrel::gridValuesToVar (readGrid (grid));
 }
 
-void OstrelProcessor::setGridFromVar (const juce::var& v)
+void SessionState::setGridFromVar (const juce::var& v)
 {
     // The page and a restore may both write the grid; the lock keeps their updates whole.
     const juce::ScopedLock lock (stateLock);
-    auto values = readGrid (engine.grid);
+    auto values = readGrid (grid);
     ostrel::applyGridVar (values, v);
-    writeGrid (engine.grid, values);
+    writeGrid (grid, values);
     setStateProperty ("grid", ostrel::oneLineJson (gridToVar()));
 }
 
-void OstrelProcessor::loadGridFromState()
+void SessionState::loadGridFromState()
 {
     const auto text = stateProperty ("grid").toString();
     if (text.isNotEmpty())

@@ -1,7 +1,7 @@
 // The per-user folder: Music/Tarnwick/Ostrel/<sub>, seeded once from the older maker folder.
-#include "plugin/PluginProcessor.h"
+#include "plugin/state/SessionState.h"
 
-juce::File OstrelProcessor::userFolder (const juce::String& sub)
+juce::File SessionState::userFolder (const juce::String& sub)
 {
     // On Linux the user Music folder is the XDG music folder, else ~/Music.
     const auto root = musicRootForTests != juce::File()

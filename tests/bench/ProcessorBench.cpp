@@ -76,14 +76,14 @@ void runProcessor (benchmark::State& state, OstrelProcessor& processor, int bloc
 void turnOn (OstrelProcessor& processor, std::initializer_list<juce::String> ids)
 {
     for (const auto& id : ids)
-        ostrel::test::setPlain (processor.valueTreeState, id, 1.0f);
+        ostrel::test::setPlain (processor.parameters().tree(), id, 1.0f);
 }
 
 // The vocoder at its heaviest, as engineVocoderStereo: a stereo harmony carrier (six filters per band)
 // over classic even bands, with the band gain shaping and the "Space" era.
 void setVocoder (OstrelProcessor& processor, int bands, int voices)
 {
-    auto& state = processor.valueTreeState;
+    auto& state = processor.parameters().tree();
     ostrel::test::setPlain (state, "engMode", 1.0f);
     ostrel::test::setPlain (state, "bands", (float) bands);
     ostrel::test::setPlain (state, "bandMode", 1.0f);
@@ -128,7 +128,7 @@ void processorRealVoices (benchmark::State& state)
                      streams.shifts[(size_t) k] = intervals[k];
                      turnOn (processor, {"v" + juce::String (k) + "On"});
                  }
-                 processor.engineStreamOverride = &streams;
+                 processor.setEngineStreamOverride (&streams);
              });
 }
 BENCHMARK (processorRealVoices)->ArgsProduct ({{1, 8}, {256, 64}})->Unit (benchmark::kMicrosecond);

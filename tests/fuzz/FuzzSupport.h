@@ -18,7 +18,7 @@ struct FuzzEnvironment
     FuzzEnvironment()
     {
         root.createDirectory();
-        OstrelProcessor::musicRootForTests = root;
+        SessionState::musicRootForTests = root;
     }
 
     juce::ScopedJuceInitialiser_GUI juceInit;

@@ -228,7 +228,7 @@ TEST_P (PluginHost, StateRoundTripsIntoAFreshInstance)
     std::map<juce::String, float> expected;
     for (auto [id, plain] : edits)
     {
-        auto* own = reference.valueTreeState.getParameter (id);
+        auto* own = reference.parameters().tree().getParameter (id);
         expected[own->getName (100)] = hostNormalised (*own, plain);
     }
 

@@ -19,7 +19,7 @@ int main (int argc, char** argv)
     for (int i = 3; i < argc; ++i)
     {
         const juce::String edit (argv[i]);
-        auto* param = processor.valueTreeState.getParameter (edit.upToFirstOccurrenceOf ("=", false, false));
+        auto* param = processor.parameters().tree().getParameter (edit.upToFirstOccurrenceOf ("=", false, false));
         if (param == nullptr)
         {
             std::cerr << "unknown parameter in " << argv[i] << "\n";

@@ -48,10 +48,10 @@ public:
         hops = (int) (processed / OstrelEngine::hopLength);
     }
 
-    float heldPitchHz() const { return e.heldPitchHz.load(); }
-    float pitchConf() const { return e.pitchConf.load(); }
+    float heldPitchHz() const { return e.published.heldPitchHz.load(); }
+    float pitchConf() const { return e.published.pitchConf.load(); }
     float blockPitch() const { return lastPitch; } // pitchOut of the last sample
-    float classProb (int lane) const { return e.classProb[(size_t) lane].load(); }
+    float classProb (int lane) const { return e.published.classProb[(size_t) lane].load(); }
 
     const double sampleRate;
     std::unique_ptr<OstrelEngine> engine = std::make_unique<OstrelEngine>();

@@ -2,7 +2,7 @@
 
 // Fixture for tests of the page protocol: a processor, the channel the page talks to, and the
 // window stand-in that records what the channel sends; the user folder is a temporary one.
-#include "plugin/PluginProcessor.h"
+#include "tests/support/AudioPathAccess.h"
 #include "tests/support/PageRecorder.h"
 #include "tests/support/StateTestSupport.h"
 #include "ui/PageChannel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/PluginProcessor.h"
+#include "tests/support/AudioPathAccess.h"
 #include "tests/support/FixedEngineStreams.h"
 #include "tests/support/ParameterAccess.h"
 
@@ -23,14 +23,14 @@ struct ProcessorRig
         : processor (std::make_unique<OstrelProcessor> (Deliverable::audioEffect)), blockSize (block)
     {
         set (settings);
-        processor->engineStreamOverride = &streams;
+        processor->setEngineStreamOverride (&streams);
         processor->prepareToPlay (rate, block);
     }
 
     void set (const Settings& settings)
     {
         for (auto [id, value] : settings)
-            setPlain (processor->valueTreeState, id, value);
+            setPlain (processor->parameters().tree(), id, value);
     }
 
     // Feeds `total` samples, input (channel, sample index since the start) on both main channels.

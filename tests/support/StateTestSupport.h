@@ -2,7 +2,7 @@
 
 // Helpers for tests of the plug-in state: a temporary user Music folder, test audio files and the
 // host's state block.
-#include "plugin/PluginProcessor.h"
+#include "tests/support/AudioPathAccess.h"
 #include "tests/support/JuceTestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +21,12 @@ struct TempMusicRoot
     TempMusicRoot()
     {
         root.createDirectory();
-        OstrelProcessor::musicRootForTests = root;
+        SessionState::musicRootForTests = root;
     }
 
     ~TempMusicRoot()
     {
-        OstrelProcessor::musicRootForTests = juce::File();
+        SessionState::musicRootForTests = juce::File();
         root.deleteRecursively();
     }
 
@@ -123,12 +123,12 @@ inline juce::MemoryBlock editedState (OstrelProcessor& p, const std::function<vo
 
 inline float plainValue (OstrelProcessor& p, const juce::String& id)
 {
-    return p.valueTreeState.getRawParameterValue (id)->load();
+    return p.parameters().tree().getRawParameterValue (id)->load();
 }
 
 inline void setPlain (OstrelProcessor& p, const juce::String& id, float value)
 {
-    auto* parameter = p.valueTreeState.getParameter (id);
+    auto* parameter = p.parameters().tree().getParameter (id);
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 } // namespace ostrel::test

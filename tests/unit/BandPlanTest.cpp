@@ -200,11 +200,11 @@ TEST (BandPlan, EnginePublishesThePlan)
     run.params.range = 3.0f;
     run.call();
     const auto expected = notesHz ({40, 43, 48, 52, 55, 60, 67, 72});
-    EXPECT_EQ (run.engine->bandCount.load(), 8);
+    EXPECT_EQ (run.engine->published.bandCount.load(), 8);
     EXPECT_EQ (run.engine->bandsInUse, 8);
     for (size_t i = 0; i < 8; ++i)
     {
-        EXPECT_FLOAT_EQ (run.engine->bandFreq[i].load(), expected[i]);
+        EXPECT_FLOAT_EQ (run.engine->published.bandFreq[i].load(), expected[i]);
         EXPECT_FLOAT_EQ (run.engine->bands.freq[i], expected[i]);
     }
 
@@ -279,20 +279,20 @@ TEST (BandPlan, AutoKeyWithoutAKeyIsEvenUntilOneIsKnown)
     run.params.bands = 8;
     run.params.range = 3.0f;
     run.params.width = 36.0f;
-    run.engine->keyRoot = 0;
-    run.engine->keyMinor = 0;
+    run.engine->published.keyRoot = 0;
+    run.engine->published.keyMinor = 0;
     run.call();
     const auto even = evenHz (8, 70.0, 560.0);
     for (size_t i = 0; i < 8; ++i)
-        EXPECT_FLOAT_EQ (run.engine->bandFreq[i].load(), even[i]);
+        EXPECT_FLOAT_EQ (run.engine->published.bandFreq[i].load(), even[i]);
 
     // The key appears in the same call as the width moves by 64 %: still rebuilt, now on C major.
-    run.engine->keyState = 1;
+    run.engine->published.keyState = 1;
     run.params.width = 100.0f;
     run.call();
     const auto key = notesHz ({40, 43, 48, 52, 55, 60, 67, 72});
     for (size_t i = 0; i < 8; ++i)
-        EXPECT_FLOAT_EQ (run.engine->bandFreq[i].load(), key[i]);
+        EXPECT_FLOAT_EQ (run.engine->published.bandFreq[i].load(), key[i]);
     EXPECT_NEAR (run.engine->bands.gainR[1], 1.0f, 1e-6);
 }
 } // namespace

@@ -128,19 +128,19 @@ TEST (ControlUpdate, KeyAndSongChordBanks)
 
     // No chord followed: the song bank is untouched. A followed chord of a present song tunes it.
     EXPECT_EQ (e.songBankActive, 0);
-    e.chordRoot = 7;
-    e.chordType = 2; // G7
+    e.published.chordRoot = 7;
+    e.published.chordType = 2; // G7
     run.call();
     EXPECT_EQ (e.songBankActive, 0);
-    e.songPresent = true;
+    e.published.songPresent = true;
     run.params.voicing = voicing::close;
     run.call();
     EXPECT_EQ (e.songBankActive, 8);
     EXPECT_DOUBLE_EQ (e.songBank[7].increment, noteIncrement (55 + 10 + 0.1, kRate));
 
     // When the song stops the bank keeps its last tuning.
-    e.songPresent = false;
-    e.chordRoot = -1;
+    e.published.songPresent = false;
+    e.published.chordRoot = -1;
     run.params.voicing = voicing::bassOnly;
     run.call();
     EXPECT_EQ (e.songBankActive, 8);

@@ -40,16 +40,16 @@ using ChainOrderState = StateTest;
 TEST_F (ChainOrderState, RefusedOrdersChangeNothing)
 {
     OstrelProcessor p (Deliverable::midi);
-    ASSERT_TRUE (p.setChainOrder ({ 1, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 }));
-    const auto word = p.requestedChainOrder.load();
+    ASSERT_TRUE (p.session().setChainOrder ({ 1, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 }));
+    const auto word = p.session().requestedChainOrder();
 
     for (const ostrel::ChainOrder& order : { ostrel::ChainOrder { 0, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 },
                                              ostrel::ChainOrder { 13, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 },
                                              ostrel::ChainOrder { -1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 } })
     {
-        EXPECT_FALSE (p.setChainOrder (order));
-        EXPECT_EQ (p.requestedChainOrder.load(), word);
-        EXPECT_EQ (p.stateProperty ("fxOrder").toString(), "1,0,2,3,4,5,6,7,8,9,10,11,12");
+        EXPECT_FALSE (p.session().setChainOrder (order));
+        EXPECT_EQ (p.session().requestedChainOrder(), word);
+        EXPECT_EQ (p.session().stateProperty ("fxOrder").toString(), "1,0,2,3,4,5,6,7,8,9,10,11,12");
     }
 }
 
@@ -73,9 +73,9 @@ TEST_F (ChainOrderState, RestoreFallsBackToIdentity)
         const auto block = editedState (source, [&] (juce::XmlElement& xml) { xml.setAttribute ("fxOrder", c.stored); });
 
         OstrelProcessor p (Deliverable::midi);
-        p.requestedChainOrder.store (0x0123456789ABCull);
+        p.session().setRequestedChainOrderForTests (0x0123456789ABCull);
         restoreState (p, block);
-        EXPECT_EQ (p.requestedChainOrder.load(), c.word) << c.stored;
+        EXPECT_EQ (p.session().requestedChainOrder(), c.word) << c.stored;
     }
 }
 } // namespace

@@ -1,5 +1,5 @@
 // The steps each effect chain takes for an order word, and the fade around an order change.
-#include "plugin/PluginProcessor.h"
+#include "tests/support/AudioPathAccess.h"
 #include "plugin/audio/ChainPlan.h"
 #include "tests/support/JuceTestEnvironment.h"
 #include "tests/support/ProcessorRig.h"
@@ -75,12 +75,12 @@ TEST_F (ChainOrderFade, AnOrderChangeFadesOutSwitchesAndFadesBackIn)
     const auto input = [] (int ch, int i) { return 0.4f * std::sin (0.02f * (float) i + (float) ch); };
     rig.run (2048, input);
 
-    ASSERT_TRUE (p.setChainOrder (reversed));
+    ASSERT_TRUE (p.session().setChainOrder (reversed));
     rig.run (256, input);
-    EXPECT_EQ (p.activeChainOrder, ostrel::packChainOrder (reversed)); // switched at silence
-    EXPECT_EQ (p.chainFadeGain, 0.0f);
+    EXPECT_EQ (internals (p).activeChainOrder, ostrel::packChainOrder (reversed)); // switched at silence
+    EXPECT_EQ (internals (p).chainFadeGain, 0.0f);
     rig.run (1024, input);
-    EXPECT_EQ (p.chainFadeGain, 1.0f);
+    EXPECT_EQ (internals (p).chainFadeGain, 1.0f);
 
     // 5 ms (240 samples) down to silence, the rest of that chunk silent, then 5 ms back up.
     const auto step = 1.0f / 240.0f;

@@ -38,12 +38,12 @@ TEST (ChordFollower, SidechainTriadsAreNamedWithRootAndType)
     {
         EngineHarness h (kRate);
         const auto song = triad (kRate, c.a, c.b, c.c, 3 * 2048 / kRate);
-        const auto voice = silence (kRate, 3 * 2048 / kRate);
-        h.run (voice, song);
-        ASSERT_TRUE (h.e.songPresent.load()) << c.name;
-        EXPECT_EQ (h.e.chordRoot.load(), c.root) << c.name;
-        EXPECT_EQ (h.e.chordType.load(), c.type) << c.name;
-        EXPECT_STREQ (ostrel::kChords[(size_t) h.e.chordType.load()].suffix, ostrel::kChords[(size_t) c.type].suffix);
+        h.run (silence (kRate, 3 * 2048 / kRate), song);
+        const auto& shown = h.e.published;
+        ASSERT_TRUE (shown.songPresent.load()) << c.name;
+        EXPECT_EQ (shown.chordRoot.load(), c.root) << c.name;
+        EXPECT_EQ (shown.chordType.load(), c.type) << c.name;
+        EXPECT_STREQ (ostrel::kChords[(size_t) shown.chordType.load()].suffix, ostrel::kChords[(size_t) c.type].suffix);
     }
 }
 
@@ -52,14 +52,14 @@ TEST (ChordFollower, NoSongPublishesNoChordButKeepsTheLastOne)
     EngineHarness h (kRate);
     const auto song = triad (kRate, 48, 52, 55, 3 * 2048 / kRate);
     h.run (silence (kRate, 3 * 2048 / kRate), song);
-    ASSERT_EQ (h.e.chordRoot.load(), 0);
-    const float confidence = h.e.chordConf.load();
+    ASSERT_EQ (h.e.published.chordRoot.load(), 0);
+    const float confidence = h.e.published.chordConf.load();
     // The song stops (the sidechain is gone): no chord is shown, the follower keeps C and its confidence.
     h.run (silence (kRate, 3 * 2048 / kRate));
-    EXPECT_FALSE (h.e.songPresent.load());
-    EXPECT_EQ (h.e.chordRoot.load(), -1);
+    EXPECT_FALSE (h.e.published.songPresent.load());
+    EXPECT_EQ (h.e.published.chordRoot.load(), -1);
     EXPECT_EQ (h.analysis.chords.root, 0);
-    EXPECT_FLOAT_EQ (h.e.chordConf.load(), confidence);
+    EXPECT_FLOAT_EQ (h.e.published.chordConf.load(), confidence);
 }
 
 TEST (ChordFollower, ConfidenceMovesThirtyPercentPerHop)

@@ -1,6 +1,6 @@
 // The chunk input stage: chunking, the dry path, the sidechain copy test, input gain, the engine's
 // record, the play head and the song-section overrides.
-#include "plugin/PluginProcessor.h"
+#include "tests/support/AudioPathAccess.h"
 #include "plugin/audio/HostPosition.h"
 #include "plugin/audio/SectionOverrides.h"
 #include "plugin/audio/SidechainCopy.h"
@@ -100,8 +100,8 @@ TEST_F (ChunkInput, MonoBusFeedsOneChannelAsBoth)
     ASSERT_EQ (out.size(), 1u);
     for (int i = 1536; i < 4000; ++i)
         ASSERT_EQ (out[0][(size_t) i], inputSample (0, i - 1536));
-    EXPECT_EQ (p->dryDelayed.getSample (0, 10), p->dryDelayed.getSample (1, 10));
-    EXPECT_EQ (p->inputBuffer.getSample (0, 10), p->inputBuffer.getSample (1, 10));
+    EXPECT_EQ (internals (*p).dryDelayed.getSample (0, 10), internals (*p).dryDelayed.getSample (1, 10));
+    EXPECT_EQ (internals (*p).inputBuffer.getSample (0, 10), internals (*p).inputBuffer.getSample (1, 10));
 }
 
 TEST (SidechainCopy, Judgement)
@@ -139,7 +139,7 @@ TEST_F (ChunkInput, SidechainCarryingTheVoiceIsIgnored)
     auto p = prepared (256);
     ASSERT_EQ (p->getTotalNumInputChannels(), 4);
     run (*p, 512, { 256 }, 1); // the sidechain carries the main input
-    EXPECT_TRUE (p->sidechainIsCopy);
+    EXPECT_TRUE (internals (*p).sidechainIsCopy);
 
     juce::MidiBuffer midi;
     juce::AudioBuffer<float> buffer (4, 256);
@@ -147,25 +147,25 @@ TEST_F (ChunkInput, SidechainCarryingTheVoiceIsIgnored)
     for (int i = 0; i < 256; ++i)
         buffer.setSample (0, i, inputSample (0, i));
     p->processBlock (buffer, midi); // the sidechain falls silent: still a copy
-    EXPECT_TRUE (p->sidechainIsCopy);
+    EXPECT_TRUE (internals (*p).sidechainIsCopy);
 
     buffer.clear();
     for (int i = 0; i < 256; ++i)
         buffer.setSample (2, i, inputSample (0, i));
     p->processBlock (buffer, midi); // a silent voice with a playing sidechain
-    EXPECT_FALSE (p->sidechainIsCopy);
+    EXPECT_FALSE (internals (*p).sidechainIsCopy);
 }
 
 TEST_F (ChunkInput, InputGainReachesOnlyTheEngineInput)
 {
     auto p = prepared (256);
-    ostrel::test::setPlain (p->valueTreeState, "inGain", 6.0f);
+    ostrel::test::setPlain (p->parameters().tree(), "inGain", 6.0f);
     p->prepareToPlay (kRate, 256); // the smoother starts at its target
     const auto gain = std::pow (10.0f, 6.0f / 20.0f);
 
     const auto out = run (*p, 2048, { 256 });
     for (int i = 0; i < 256; ++i)
-        EXPECT_FLOAT_EQ (p->inputBuffer.getSample (0, i), inputSample (0, 1792 + i) * gain);
+        EXPECT_FLOAT_EQ (internals (*p).inputBuffer.getSample (0, i), inputSample (0, 1792 + i) * gain);
     EXPECT_EQ (out[1][2000], inputSample (1, 2000 - 1536));
 }
 
@@ -207,14 +207,14 @@ TEST_F (ChunkInput, EngineRecordComesFromTheParameters)
     };
     for (const auto& c : cases)
     {
-        ostrel::test::setPlain (p->valueTreeState, c.id, c.plain);
-        EXPECT_NEAR (c.field (p->engineParamsFromState()), c.expected, 1e-4) << c.id;
+        ostrel::test::setPlain (p->parameters().tree(), c.id, c.plain);
+        EXPECT_NEAR (c.field (internals (*p).engineParamsFromState()), c.expected, 1e-4) << c.id;
     }
 
     // The audio-effect build never reads padMode.
     auto audio = prepared (256, Deliverable::audioEffect);
-    ostrel::test::setPlain (audio->valueTreeState, "padMode", 1);
-    EXPECT_FALSE (audio->engineParamsFromState().padMode);
+    ostrel::test::setPlain (audio->parameters().tree(), "padMode", 1);
+    EXPECT_FALSE (internals (*audio).engineParamsFromState().padMode);
 }
 
 TEST_F (ChunkInput, HarmonyBalanceGate)
@@ -227,36 +227,36 @@ TEST_F (ChunkInput, HarmonyBalanceGate)
     } cases[] { { 1, 0, 1, true }, { 1, 0, 0, false }, { 0, 0, 1, false }, { 1, 1, 1, false }, { 1, 0, 3, true } };
     for (const auto& c : cases)
     {
-        ostrel::test::setPlain (p->valueTreeState, "hBal", c.hBal);
-        ostrel::test::setPlain (p->valueTreeState, "engMode", c.engMode);
-        ostrel::test::setPlain (p->valueTreeState, "singer", c.singer);
-        EXPECT_EQ (p->engineParamsFromState().hBalGate, c.gate) << c.hBal << " " << c.engMode << " " << c.singer;
+        ostrel::test::setPlain (p->parameters().tree(), "hBal", c.hBal);
+        ostrel::test::setPlain (p->parameters().tree(), "engMode", c.engMode);
+        ostrel::test::setPlain (p->parameters().tree(), "singer", c.singer);
+        EXPECT_EQ (internals (*p).engineParamsFromState().hBalGate, c.gate) << c.hBal << " " << c.engMode << " " << c.singer;
     }
 }
 
 TEST_F (ChunkInput, ActiveSongPartFeedsTheVoices)
 {
     auto p = prepared (256);
-    ostrel::test::setPlain (p->valueTreeState, "v0Lvl", 50);
-    ostrel::test::setPlain (p->valueTreeState, "part", 3); // "Chorus"
-    auto& chorus = p->partSnapshot[2];
+    ostrel::test::setPlain (p->parameters().tree(), "v0Lvl", 50);
+    ostrel::test::setPlain (p->parameters().tree(), "part", 3); // "Chorus"
+    auto& session = p->session();
     for (int i = 0; i < OstrelProcessor::numPartIds; ++i)
-        chorus[(size_t) i] = p->partRawValues[(size_t) i]->load();
-    chorus[0] = 1.0f;  // v0On
-    chorus[1] = 8.0f;  // v0Int
-    chorus[2] = 22.0f; // v0Lvl
-    chorus[11] = -30.0f; // v1Pan
-    chorus[56] = 0.0f; // singer "Classic"
-    chorus[60] = 4.0f; // arrange
+        session.setPartValue (2, i, p->parameters().partRaw (i)->load());
+    session.setPartValue (2, 0, 1.0f);  // v0On
+    session.setPartValue (2, 1, 8.0f);  // v0Int
+    session.setPartValue (2, 2, 22.0f); // v0Lvl
+    session.setPartValue (2, 11, -30.0f); // v1Pan
+    session.setPartValue (2, 56, 0.0f); // singer "Classic"
+    session.setPartValue (2, 60, 4.0f); // arrange
 
     // Without a snapshot the live values count.
-    auto record = p->engineParamsFromState();
+    auto record = internals (*p).engineParamsFromState();
     EXPECT_FALSE (record.voices[0].on);
     EXPECT_FLOAT_EQ (record.voices[0].level, 50.0f);
     EXPECT_TRUE (record.hBalGate);
 
-    p->partHas[2] = true;
-    record = p->engineParamsFromState();
+    p->session().setHasPart (2, true);
+    record = internals (*p).engineParamsFromState();
     EXPECT_TRUE (record.voices[0].on);
     EXPECT_EQ (record.voices[0].interval, 8);
     EXPECT_FLOAT_EQ (record.voices[0].level, 22.0f);
@@ -265,11 +265,11 @@ TEST_F (ChunkInput, ActiveSongPartFeedsTheVoices)
     EXPECT_FALSE (record.hBalGate); // the part's singer is "Classic"
 
     // A stored value that is not a number falls back to the live one.
-    chorus[2] = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_FLOAT_EQ (p->engineParamsFromState().voices[0].level, 50.0f);
+    session.setPartValue (2, 2, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ (internals (*p).engineParamsFromState().voices[0].level, 50.0f);
 
-    ostrel::test::setPlain (p->valueTreeState, "part", 0);
-    EXPECT_FALSE (p->engineParamsFromState().voices[0].on);
+    ostrel::test::setPlain (p->parameters().tree(), "part", 0);
+    EXPECT_FALSE (internals (*p).engineParamsFromState().voices[0].on);
 }
 
 TEST (HostPosition, BeatsPerBar)
@@ -316,12 +316,12 @@ TEST_F (ChunkInput, LaterChunksOfABlockAdvanceTheTransport)
     run (*p, 512, { 512 });
 
     // The engine ended the second chunk 512 samples (0.0213 quarter notes) after the block start.
-    EXPECT_NEAR (p->engine.playPosition(), 10.0 + 512.0 / kRate * 2.0, 1e-9);
-    EXPECT_FLOAT_EQ (p->bar.load(), (float) (10.0 / 3.0)); // published from the first chunk only
-    EXPECT_EQ (p->bpm.load(), 120.0f);
-    EXPECT_TRUE (p->playing.load());
-    EXPECT_EQ (p->beatsPerBar.load(), 3);
-    EXPECT_NEAR (p->expectedPpq, 10.0 + 256.0 / kRate * 2.0, 1e-9);
+    EXPECT_NEAR (internals (*p).engine.playPosition(), 10.0 + 512.0 / kRate * 2.0, 1e-9);
+    EXPECT_FLOAT_EQ (p->published().bar.load(), (float) (10.0 / 3.0)); // published from the first chunk only
+    EXPECT_EQ (p->published().bpm.load(), 120.0f);
+    EXPECT_TRUE (p->published().playing.load());
+    EXPECT_EQ (p->published().beatsPerBar.load(), 3);
+    EXPECT_NEAR (internals (*p).expectedPpq, 10.0 + 256.0 / kRate * 2.0, 1e-9);
 }
 
 TEST_F (ChunkInput, LoopRestartsAndCycle)
@@ -335,49 +335,49 @@ TEST_F (ChunkInput, LoopRestartsAndCycle)
 
     playHead.present = false;
     block (0.0);
-    EXPECT_EQ (p->expectedPpq, -1.0);
-    EXPECT_FALSE (p->playing.load());
-    EXPECT_EQ (p->bpm.load(), 120.0f);
+    EXPECT_EQ (internals (*p).expectedPpq, -1.0);
+    EXPECT_FALSE (p->published().playing.load());
+    EXPECT_EQ (p->published().bpm.load(), 120.0f);
 
     playHead.present = true;
     playHead.playAt (0.0);
     block (0.0);
     block (256.0 / kRate * 2.0);
-    EXPECT_EQ (p->loops.load(), 0);
+    EXPECT_EQ (p->published().loops.load(), 0);
     block (0.2); // a small step back is not a loop
-    EXPECT_EQ (p->loops.load(), 0);
+    EXPECT_EQ (p->published().loops.load(), 0);
     block (8.0);
     block (1.0); // back by more than half a quarter note
-    EXPECT_EQ (p->loops.load(), 1);
+    EXPECT_EQ (p->published().loops.load(), 1);
 
     playHead.info.setIsPlaying (false);
     block (0.0);
-    EXPECT_EQ (p->expectedPpq, -1.0);
-    EXPECT_EQ (p->loops.load(), 1);
+    EXPECT_EQ (internals (*p).expectedPpq, -1.0);
+    EXPECT_EQ (p->published().loops.load(), 1);
 
     playHead.info.setLoopPoints (juce::AudioPlayHead::LoopPoints { 4.0, 12.0 });
     playHead.info.setIsLooping (true);
     block (0.0);
-    EXPECT_TRUE (p->cycOn.load());
-    EXPECT_FLOAT_EQ (p->cycStart.load(), 1.0f);
-    EXPECT_FLOAT_EQ (p->cycEnd.load(), 3.0f);
+    EXPECT_TRUE (p->published().cycOn.load());
+    EXPECT_FLOAT_EQ (p->published().cycStart.load(), 1.0f);
+    EXPECT_FLOAT_EQ (p->published().cycEnd.load(), 3.0f);
 
     playHead.info.setLoopPoints (juce::AudioPlayHead::LoopPoints { 4.0, 4.005 });
     block (0.0);
-    EXPECT_FALSE (p->cycOn.load());
-    EXPECT_FLOAT_EQ (p->cycStart.load(), 1.0f); // start and end keep their last values
+    EXPECT_FALSE (p->published().cycOn.load());
+    EXPECT_FLOAT_EQ (p->published().cycStart.load(), 1.0f); // start and end keep their last values
 
     playHead.info.setLoopPoints (juce::AudioPlayHead::LoopPoints { 0.0, 8.0 });
     block (0.0);
-    ASSERT_TRUE (p->cycOn.load());
+    ASSERT_TRUE (p->published().cycOn.load());
     playHead.present = false; // no play head at all: the cycle values stay
     block (0.0);
-    EXPECT_TRUE (p->cycOn.load());
-    EXPECT_FLOAT_EQ (p->cycEnd.load(), 2.0f);
+    EXPECT_TRUE (p->published().cycOn.load());
+    EXPECT_FLOAT_EQ (p->published().cycEnd.load(), 2.0f);
     playHead.present = true;
     playHead.info.setIsLooping (false);
     block (0.0);
-    EXPECT_FALSE (p->cycOn.load());
+    EXPECT_FALSE (p->published().cycOn.load());
 }
 
 TEST (SectionOverrides, ValuesAreHeldToTheirRange)
@@ -419,60 +419,60 @@ TEST (SectionOverrides, ValuesAreHeldToTheirRange)
 TEST_F (ChunkInput, SongSectionsOverrideWhilePlaying)
 {
     auto p = prepared (256);
-    p->setSectionsFromVar (juce::JSON::parse (R"({"list": [
+    p->session().setSectionsFromVar (juce::JSON::parse (R"({"list": [
         {"start": 0, "end": 16, "ov": {"bands": 100, "release": 1, "pitchSt": 5}},
         {"start": 8, "end": 32, "ov": {"bands": 3.7, "sib": 90}}]})"));
-    ostrel::test::setPlain (p->valueTreeState, "sectionsOn", 1);
+    ostrel::test::setPlain (p->parameters().tree(), "sectionsOn", 1);
 
     ostrel::EngineParams record;
-    p->applySongSections (record, 4.0, true);
-    EXPECT_EQ (p->sectionIndex.load(), 0);
+    internals (*p).applySongSections (record, 4.0, true);
+    EXPECT_EQ (p->published().sectionIndex.load(), 0);
     EXPECT_EQ (record.bands, 64);
     EXPECT_EQ (record.release, 5.0f);
 
     record = {};
-    p->applySongSections (record, 20.0, true);
-    EXPECT_EQ (p->sectionIndex.load(), 1);
+    internals (*p).applySongSections (record, 20.0, true);
+    EXPECT_EQ (p->published().sectionIndex.load(), 1);
     EXPECT_EQ (record.bands, 8);
     EXPECT_EQ (record.sib, 90.0f);
 
     // The message thread holds the list: the last overrides stay in force.
     {
-        const juce::SpinLock::ScopedLockType busy (p->sectionsLock);
+        const juce::SpinLock::ScopedLockType busy (p->session().sectionsLockForTests());
         record = {};
-        p->applySongSections (record, 4.0, true);
-        EXPECT_EQ (p->sectionIndex.load(), 1);
+        internals (*p).applySongSections (record, 4.0, true);
+        EXPECT_EQ (p->published().sectionIndex.load(), 1);
         EXPECT_EQ (record.bands, 8);
         EXPECT_EQ (record.sib, 90.0f);
     }
 
     record = {};
-    p->applySongSections (record, 40.0, true);
-    EXPECT_EQ (p->sectionIndex.load(), -1);
+    internals (*p).applySongSections (record, 40.0, true);
+    EXPECT_EQ (p->published().sectionIndex.load(), -1);
     EXPECT_EQ (record.bands, 24);
     {
-        const juce::SpinLock::ScopedLockType busy (p->sectionsLock);
-        p->applySongSections (record, 4.0, true);
-        EXPECT_EQ (p->sectionIndex.load(), -1);
+        const juce::SpinLock::ScopedLockType busy (p->session().sectionsLockForTests());
+        internals (*p).applySongSections (record, 4.0, true);
+        EXPECT_EQ (p->published().sectionIndex.load(), -1);
         EXPECT_EQ (record.bands, 24);
     }
 
     for (auto [on, playing] : { std::pair { true, false }, std::pair { false, true } })
     {
-        ostrel::test::setPlain (p->valueTreeState, "sectionsOn", on ? 1.0f : 0.0f);
+        ostrel::test::setPlain (p->parameters().tree(), "sectionsOn", on ? 1.0f : 0.0f);
         record = {};
-        p->applySongSections (record, 4.0, playing);
-        EXPECT_EQ (p->sectionIndex.load(), -1);
-        EXPECT_EQ (p->sectionCache.index, -1);
+        internals (*p).applySongSections (record, 4.0, playing);
+        EXPECT_EQ (p->published().sectionIndex.load(), -1);
+        EXPECT_EQ (internals (*p).sectionCache.index, -1);
         EXPECT_EQ (record.bands, 24);
     }
 
     // Through the chunk path: the play position picks the section.
-    ostrel::test::setPlain (p->valueTreeState, "sectionsOn", 1);
+    ostrel::test::setPlain (p->parameters().tree(), "sectionsOn", 1);
     playHead.playAt (9.0);
     run (*p, 256, { 256 });
-    EXPECT_EQ (p->sectionIndex.load(), 0);
-    EXPECT_EQ (p->sectionCache.bands, 64);
+    EXPECT_EQ (p->published().sectionIndex.load(), 0);
+    EXPECT_EQ (internals (*p).sectionCache.bands, 64);
 }
 } // namespace
 
@@ -496,7 +496,7 @@ TEST_F (ChunkInput, LongHostBlocksSoundLikeShortOnes)
         auto p = prepared (block, Deliverable::audioEffect);
         for (auto [id, value] : { std::pair { "pitchOn", 1.0f }, { "pitchTune", 100.0f }, { "pitchSpeed", 0.0f },
                                   { "keyAuto", 0.0f }, { "root", 9.0f }, { "scale", 1.0f }, { "v0On", 1.0f } })
-            ostrel::test::setPlain (p->valueTreeState, id, value);
+            ostrel::test::setPlain (p->parameters().tree(), id, value);
         std::vector<float> out;
         juce::MidiBuffer midi;
         for (int done = 0; done < total; done += block)

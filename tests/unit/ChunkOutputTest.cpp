@@ -1,6 +1,6 @@
 // The chunk output stage through the processor: neutral pass-through, natural harmonies, crossfades,
 // routing, level matching, the loudness meter, limiter and guard.
-#include "plugin/PluginProcessor.h"
+#include "tests/support/AudioPathAccess.h"
 #include "tests/support/JuceTestEnvironment.h"
 #include "tests/support/ProcessorRig.h"
 #include "tests/support/SignalTools.h"
@@ -119,7 +119,7 @@ TEST_F (ChunkOutput, HarmoniesSingAtTheirTargetPitchAndPanByTheEqualPowerLaw)
         const auto tail = (int) rig.out[0].size() - ProcessorRig::samples (0.2);
         EXPECT_LT (std::sqrt (meanSquare (rig.out[0], rig.out[1], tail, ProcessorRig::samples (0.2))), 1.0e-6)
             << c.what;
-        EXPECT_TRUE (rig.processor->naturalHarmony.isIdle()) << c.what;
+        EXPECT_TRUE (internals (*rig.processor).naturalHarmony.isIdle()) << c.what;
     }
 }
 
@@ -144,7 +144,7 @@ TEST_F (ChunkOutput, VoiceLevelAndMixScaleTheHarmonies)
     rig.streams.pitchHz = 220.0f;
     rig.streams.shifts[0] = 7.0f;
     rig.run (512, tone);
-    EXPECT_NEAR (rig.processor->harmonyGain[100], 0.4f, 1.0e-6);
+    EXPECT_NEAR (internals (*rig.processor).harmonyGain[100], 0.4f, 1.0e-6);
 }
 
 TEST_F (ChunkOutput, ModeCrossfadeTakes30msAndTheAlignmentFollowsIt)
@@ -165,13 +165,13 @@ TEST_F (ChunkOutput, ModeCrossfadeTakes30msAndTheAlignmentFollowsIt)
         ProcessorRig rig (c.settings, 200);
         rig.set (c.change);
         rig.run (1400, voiceSample);
-        EXPECT_NEAR (rig.processor->modeMix, c.modeAt1400, 1.0e-4) << c.what;
-        EXPECT_EQ (rig.processor->alignMix, 1.0f) << c.what;
+        EXPECT_NEAR (internals (*rig.processor).modeMix, c.modeAt1400, 1.0e-4) << c.what;
+        EXPECT_EQ (internals (*rig.processor).alignMix, 1.0f) << c.what;
         rig.run (200, voiceSample);
-        EXPECT_EQ (rig.processor->modeMix, c.modeAt1600) << c.what;
-        EXPECT_NEAR (rig.processor->alignMix, c.alignAt1600, 1.0e-3) << c.what;
+        EXPECT_EQ (internals (*rig.processor).modeMix, c.modeAt1600) << c.what;
+        EXPECT_NEAR (internals (*rig.processor).alignMix, c.alignAt1600, 1.0e-3) << c.what;
         rig.run (600, voiceSample);
-        EXPECT_EQ (rig.processor->alignMix, c.alignAt2200) << c.what;
+        EXPECT_EQ (internals (*rig.processor).alignMix, c.alignAt2200) << c.what;
     }
 }
 
@@ -196,8 +196,8 @@ TEST_F (ChunkOutput, HarmoniesOnlyRoutesTheSpaceEffectsToTheHarmonyBus)
     {
         ProcessorRig rig ({ { "fxTarget", 1 }, { "rvbOn", 1 }, { "engMode", mode } });
         rig.run (256, voiceSample);
-        EXPECT_EQ (rig.processor->chainRecords.harmony.rvbOn, harmonyChain) << mode;
-        EXPECT_EQ (rig.processor->chainRecords.wholeMix.rvbOn, ! harmonyChain) << mode;
+        EXPECT_EQ (internals (*rig.processor).chainRecords.harmony.rvbOn, harmonyChain) << mode;
+        EXPECT_EQ (internals (*rig.processor).chainRecords.wholeMix.rvbOn, ! harmonyChain) << mode;
     }
 }
 
@@ -214,25 +214,25 @@ TEST_F (ChunkOutput, WetSoloKeepsTheLevelOfTheFullMix)
     // The reference follows the full mix with a 3 s time constant.
     rig.run (ProcessorRig::samples (12.0), tone);
     const auto fullMix = levelOfLast();
-    EXPECT_EQ (rig.processor->soloGain, 1.0);
+    EXPECT_EQ (internals (*rig.processor).soloGain, 1.0);
 
     rig.set ({ { "wetSolo", 1 } });
     rig.run (ProcessorRig::samples (1.5), tone);
     EXPECT_NEAR (10.0 * std::log10 (levelOfLast() / fullMix), 0.0, 0.2);
-    EXPECT_GT (rig.processor->soloDb.load(), 3.0f); // the quiet harmonies alone are lifted
+    EXPECT_GT (rig.processor->published().soloDb.load(), 3.0f); // the quiet harmonies alone are lifted
 
     rig.set ({ { "wetSolo", 0 } });
     rig.run (ProcessorRig::samples (1.5), tone);
-    EXPECT_EQ (rig.processor->soloGain, 1.0);
-    EXPECT_EQ (rig.processor->soloDb.load(), 0.0f);
+    EXPECT_EQ (internals (*rig.processor).soloGain, 1.0);
+    EXPECT_EQ (rig.processor->published().soloDb.load(), 0.0f);
     EXPECT_NEAR (10.0 * std::log10 (levelOfLast() / fullMix), 0.0, 0.05);
 }
 
 TEST_F (ChunkOutput, EyesOffCompareMatchesTheOutputToTheDryLevel)
 {
     ProcessorRig rig ({ { "outGain", -9.0f } });
-    rig.processor->eoOn = true;
-    rig.processor->eoFresh = true;
+    rig.processor->requests().eoOn = true;
+    rig.processor->requests().eoFresh = true;
     rig.run (ProcessorRig::samples (2.0), voiceSample);
 
     const auto window = ProcessorRig::samples (0.3);
@@ -242,13 +242,13 @@ TEST_F (ChunkOutput, EyesOffCompareMatchesTheOutputToTheDryLevel)
         for (int ch = 0; ch < 2; ++ch)
             dry += std::pow (voiceSample (ch, i - 1536), 2.0f) / (2.0 * window);
     EXPECT_NEAR (10.0 * std::log10 (meanSquare (rig.out[0], rig.out[1], end, window) / dry), 0.0, 0.2);
-    EXPECT_NEAR (rig.processor->eoDb.load(), 9.0f, 0.2f);
+    EXPECT_NEAR (rig.processor->published().eoDb.load(), 9.0f, 0.2f);
 
     // Switched off, the gain returns to exactly 1 and the output gain counts again.
-    rig.processor->eoOn = false;
+    rig.processor->requests().eoOn = false;
     rig.run (ProcessorRig::samples (1.5), voiceSample);
-    EXPECT_EQ (rig.processor->eoGain, 1.0);
-    EXPECT_EQ (rig.processor->eoCount, 0);
+    EXPECT_EQ (internals (*rig.processor).eoGain, 1.0);
+    EXPECT_EQ (internals (*rig.processor).eoCount, 0);
     EXPECT_NEAR (10.0 * std::log10 (meanSquare (rig.out[0], rig.out[1], (int) rig.out[0].size() - window, window) / dry),
                  -9.0, 0.2);
 }
@@ -263,34 +263,34 @@ TEST_F (ChunkOutput, LoudnessMeterCountsTheHarmoniesOfTheRequestedSlot)
 
     // Nothing counts before a slot is asked for, or while the harmonies are silent.
     rig.run (ProcessorRig::samples (0.2), tone);
-    EXPECT_EQ (p.measSlot.load(), -1);
-    p.measSlotRequest = 2;
+    EXPECT_EQ (p.published().measSlot.load(), -1);
+    p.requests().measSlotRequest = 2;
     rig.run (ProcessorRig::samples (0.2), tone);
-    EXPECT_EQ (p.measSlot.load(), 2);
-    EXPECT_EQ (p.measDb.load(), -100.0f);
-    EXPECT_EQ (p.measSec.load(), 0.0f);
+    EXPECT_EQ (p.published().measSlot.load(), 2);
+    EXPECT_EQ (p.published().measDb.load(), -100.0f);
+    EXPECT_EQ (p.published().measSec.load(), 0.0f);
 
     // With wet solo the output is the harmony bus itself.
     rig.set ({ { "v0On", 1 } });
     rig.run (ProcessorRig::samples (1.0), tone);
-    const auto counted = p.measSec.load();
+    const auto counted = p.published().measSec.load();
     EXPECT_GT (counted, 0.9f);
     EXPECT_LE (counted, 1.0f);
     const auto measuredFrom = (int) rig.out[0].size() - ProcessorRig::samples (counted);
     const auto expectedDb = 10.0 * std::log10 (meanSquare (rig.out[0], rig.out[1], measuredFrom,
                                                            ProcessorRig::samples (counted)));
-    EXPECT_NEAR (p.measDb.load(), expectedDb, 0.3);
+    EXPECT_NEAR (p.published().measDb.load(), expectedDb, 0.3);
 
     // A new slot restarts the measurement; -1 stops it.
-    p.measSlotRequest = 3;
+    p.requests().measSlotRequest = 3;
     rig.run (256, tone);
-    EXPECT_EQ (p.measSlot.load(), 3);
-    EXPECT_LT (p.measSec.load(), 0.01f);
-    p.measSlotRequest = -1;
+    EXPECT_EQ (p.published().measSlot.load(), 3);
+    EXPECT_LT (p.published().measSec.load(), 0.01f);
+    p.requests().measSlotRequest = -1;
     rig.run (ProcessorRig::samples (0.2), tone);
-    EXPECT_EQ (p.measSlot.load(), -1);
-    EXPECT_EQ (p.measDb.load(), -100.0f);
-    EXPECT_EQ (p.measSec.load(), 0.0f);
+    EXPECT_EQ (p.published().measSlot.load(), -1);
+    EXPECT_EQ (p.published().measDb.load(), -100.0f);
+    EXPECT_EQ (p.published().measSec.load(), 0.0f);
 }
 
 TEST_F (ChunkOutput, LimiterHoldsTheCeilingAndReleasesIn60ms)
@@ -304,21 +304,21 @@ TEST_F (ChunkOutput, LimiterHoldsTheCeilingAndReleasesIn60ms)
             peak = std::max (peak, std::abs (x));
     EXPECT_LE (peak, 0.96605f * (1.0f + 1.0e-6f));
     EXPECT_GT (peak, 0.96f);
-    EXPECT_NEAR (loud.processor->ceilDb.exchange (0.0f), 20.0 * std::log10 (0.96605 / 1.99526), 0.01);
-    EXPECT_EQ (loud.processor->ceilDb.load(), 0.0f);
+    EXPECT_NEAR (loud.processor->published().ceilDb.exchange (0.0f), 20.0 * std::log10 (0.96605 / 1.99526), 0.01);
+    EXPECT_EQ (loud.processor->published().ceilDb.load(), 0.0f);
 
     // A constant full-scale output settles at the ceiling; a quieter one releases with the 60 ms coefficient.
     ProcessorRig rig ({ { "v0On", 1 } });
     constexpr int change = 9600;
     rig.run (change + 1536 + 30000, [] (int, int i) { return i < change ? 1.0f : 0.5f; });
     EXPECT_FLOAT_EQ (rig.out[0][change - 1], 0.96605f);
-    EXPECT_NEAR (rig.processor->ceilDb.load(), -0.3, 0.01);
+    EXPECT_NEAR (rig.processor->published().ceilDb.load(), -0.3, 0.01);
 
     const auto released = change + 1536 + 2880;
     const auto expected = 0.5 * (1.0 - (1.0 - 0.96605) * std::exp (-2880.0 / 2880.0));
     EXPECT_NEAR (rig.out[1][(size_t) released - 1], expected, 2.0e-4);
     EXPECT_EQ (rig.out[0].back(), 0.5f);
-    EXPECT_EQ (rig.processor->limiterGain, 1.0);
+    EXPECT_EQ (internals (*rig.processor).limiterGain, 1.0);
 }
 
 TEST_F (ChunkOutput, GuardMutesResetsAndFadesBackIn)
@@ -329,7 +329,7 @@ TEST_F (ChunkOutput, GuardMutesResetsAndFadesBackIn)
     const auto input = [] (int ch, int i) { return i == firstSpike || i == secondSpike ? 16.0f : voiceSample (ch, i); };
     rig.run (30000, input);
 
-    EXPECT_EQ (p.guardCount.load(), 1);
+    EXPECT_EQ (p.published().guardCount.load(), 1);
     // The chunk holding the second spike restarts the 0.25 s mute: 12000 samples after its end.
     const auto mutedFrom = (firstSpike + 1536) / 256 * 256;
     const auto fadeFrom = (secondSpike + 1536) / 256 * 256 + 256 + 47 * 256;
@@ -344,8 +344,8 @@ TEST_F (ChunkOutput, GuardMutesResetsAndFadesBackIn)
             ASSERT_NEAR (rig.out[0][(size_t) i], dry * std::min (1.0f, (float) (i - fadeFrom + 1) / 960.0f), 1.0e-5)
                 << i;
     }
-    EXPECT_EQ (p.muteCountdown, 0);
-    EXPECT_EQ (p.fadeInGain, 1.0f);
+    EXPECT_EQ (internals (p).muteCountdown, 0);
+    EXPECT_EQ (internals (p).fadeInGain, 1.0f);
 }
 
 TEST_F (ChunkOutput, NonFiniteOrHugeInputNeverReachesTheOutput)
@@ -370,8 +370,8 @@ TEST_F (ChunkOutput, TheLeadChainSoftClipsOnlyWhileTheLeadEffectsRun)
     const auto chain = [&p] (bool lead, bool leadEffectsIdle)
     {
         std::vector<float> left { 3.0f, -5.0f, 1.5f, std::numeric_limits<float>::quiet_NaN() }, right (4, 2.5f);
-        p.vocalFx.idle = leadEffectsIdle;
-        p.runChain (left.data(), right.data(), 4, lead, lead ? p.spaceLead : p.spaceHarmony);
+        internals (p).vocalFx.idle = leadEffectsIdle;
+        internals (p).runChain (left.data(), right.data(), 4, lead, lead ? internals (p).spaceLead : internals (p).spaceHarmony);
         return std::pair { left, right };
     };
 

@@ -34,12 +34,12 @@ TEST_F (EditorWindow, OpensAtTheStoredSizeWithinItsLimits)
     };
     for (const auto& c : cases)
     {
-        proc.removeStateProperty ("uiW");
-        proc.removeStateProperty ("uiH");
+        proc.session().removeStateProperty ("uiW");
+        proc.session().removeStateProperty ("uiH");
         if (! c.w.isVoid())
-            proc.setStateProperty ("uiW", c.w);
+            proc.session().setStateProperty ("uiW", c.w);
         if (! c.h.isVoid())
-            proc.setStateProperty ("uiH", c.h);
+            proc.session().setStateProperty ("uiH", c.h);
 
         auto editor = open();
         EXPECT_EQ (editor->getWidth(), c.width) << c.w.toString();
@@ -54,13 +54,13 @@ TEST_F (EditorWindow, RemembersItsSizeInTheProject)
 {
     auto editor = open();
     editor->setSize (1300, 900);
-    EXPECT_EQ (static_cast<int> (proc.stateProperty ("uiW")), 1300);
-    EXPECT_EQ (static_cast<int> (proc.stateProperty ("uiH")), 900);
+    EXPECT_EQ (static_cast<int> (proc.session().stateProperty ("uiW")), 1300);
+    EXPECT_EQ (static_cast<int> (proc.session().stateProperty ("uiH")), 900);
 
     editor->pageChannel().dispatch ("resize", juce::JSON::parse (R"({"w":100,"h":5000})"));
     EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 860, 1600));
-    EXPECT_EQ (static_cast<int> (proc.stateProperty ("uiW")), 860);
-    EXPECT_EQ (static_cast<int> (proc.stateProperty ("uiH")), 1600);
+    EXPECT_EQ (static_cast<int> (proc.session().stateProperty ("uiW")), 860);
+    EXPECT_EQ (static_cast<int> (proc.session().stateProperty ("uiH")), 1600);
 }
 
 TEST_F (EditorWindow, AWindowThatNeverShowsStartsNoPage)
@@ -79,8 +79,8 @@ TEST_F (EditorWindow, ClosingEndsTheGesturesThePageHeld)
 {
     ostrel::test::GestureLog log;
     proc.addListener (&log);
-    const auto mix = proc.valueTreeState.getParameter ("mix")->getParameterIndex();
-    const auto bands = proc.valueTreeState.getParameter ("bands")->getParameterIndex();
+    const auto mix = proc.parameters().tree().getParameter ("mix")->getParameterIndex();
+    const auto bands = proc.parameters().tree().getParameter ("bands")->getParameterIndex();
     {
         auto editor = open();
         editor->pageChannel().dispatch ("gesture", juce::JSON::parse (R"({"id":"mix","on":true})"));

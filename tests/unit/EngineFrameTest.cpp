@@ -58,39 +58,39 @@ TEST (EngineFrame, PublishedValuesOfAFreshEngine)
         EXPECT_EQ (e.grid.map[i].load(), 15 - (int) i);
     for (auto& smear : e.grid.smear)
         EXPECT_FLOAT_EQ (smear.load(), 0.5f);
-
+    const auto& shown = e.published;
     for (size_t b = 0; b < 64; ++b)
     {
-        EXPECT_EQ (e.bandLevel[b].load(), 0.0f);
-        EXPECT_EQ (e.bandFreq[b].load(), 0.0f);
-        EXPECT_EQ (e.specIn[b].load(), -100.0f);
-        EXPECT_EQ (e.specOut[b].load(), -100.0f);
+        EXPECT_EQ (shown.bandLevel[b].load(), 0.0f);
+        EXPECT_EQ (shown.bandFreq[b].load(), 0.0f);
+        EXPECT_EQ (shown.specIn[b].load(), -100.0f);
+        EXPECT_EQ (shown.specOut[b].load(), -100.0f);
     }
-    EXPECT_EQ (e.bandCount.load(), 0);
-    EXPECT_EQ (e.classProb[0].load(), 1.0f);
-    EXPECT_EQ (e.classProb[3].load(), 0.0f);
+    EXPECT_EQ (shown.bandCount.load(), 0);
+    EXPECT_EQ (shown.classProb[0].load(), 1.0f);
+    EXPECT_EQ (shown.classProb[3].load(), 0.0f);
 
     const std::pair<const std::atomic<int>*, int> ints[] {
-        { &e.chordRoot, -1 }, { &e.chordType, 0 }, { &e.keyRoot, 5 },     { &e.keyMinor, 1 },
-        { &e.keyScale, 0 },   { &e.keyState, 0 },  { &e.harmSrc, 0 },     { &e.provRoot, -1 },
-        { &e.provMinor, 1 },  { &e.midiHeld, 0 },  { &e.learnState, 0 },  { &e.songBar, -1 },
-        { &e.learnResult.keyRoot, 0 }, { &e.learnResult.keyMinor, 1 },
+        { &shown.chordRoot, -1 }, { &shown.chordType, 0 },  { &shown.keyRoot, 5 },    { &shown.keyMinor, 1 },
+        { &shown.keyScale, 0 },   { &shown.keyState, 0 },   { &shown.harmSrc, 0 },    { &shown.provRoot, -1 },
+        { &shown.provMinor, 1 },  { &shown.midiHeld, 0 },   { &shown.learnState, 0 }, { &shown.songBar, -1 },
+        { &shown.learnResult.keyRoot, 0 }, { &shown.learnResult.keyMinor, 1 },
     };
     for (auto [value, expected] : ints)
         EXPECT_EQ (value->load(), expected);
 
     const std::pair<const std::atomic<float>*, float> floats[] {
-        { &e.clarity, -1.0f }, { &e.inDb, -100.0f },   { &e.outDb, -100.0f },         { &e.heldPitchHz, 0.0f },
-        { &e.pitchConf, 0.0f }, { &e.keyCand, 0.0f },  { &e.learnResult.levelDb, -100.0f },
+        { &shown.clarity, -1.0f },  { &shown.inDb, -100.0f },   { &shown.outDb, -100.0f }, { &shown.heldPitchHz, 0.0f },
+        { &shown.pitchConf, 0.0f }, { &shown.keyCand, 0.0f }, { &shown.learnResult.levelDb, -100.0f },
     };
     for (auto [value, expected] : floats)
         EXPECT_EQ (value->load(), expected);
 
-    for (auto& note : e.voiceNote)
+    for (auto& note : shown.voiceNote)
         EXPECT_EQ (note.load(), -1);
-    EXPECT_FALSE (e.songPresent.load());
-    EXPECT_FALSE (e.keyRelearn.load() || e.learnRequest.load() || e.songRec.load());
-    EXPECT_EQ (e.songStats.frames[511].load(), 0.0f);
+    EXPECT_FALSE (shown.songPresent.load());
+    EXPECT_FALSE (e.requests.keyRelearn.load() || e.requests.learnRequest.load() || e.requests.songRec.load());
+    EXPECT_EQ (shown.songStats.frames[511].load(), 0.0f);
     for (auto& key : e.midiKeys)
         EXPECT_EQ (key.note, -1);
     EXPECT_EQ (e.getSampleRate(), 48000.0);
@@ -126,9 +126,9 @@ TEST (EngineFrame, ResetClearsRunningStateButKeepsTheKey)
     auto& e = *engine;
     e.prepare (48000.0);
 
-    e.keyRoot = 2;
-    e.keyMinor = 0;
-    e.clarity = 0.7f;
+    e.published.keyRoot = 2;
+    e.published.keyMinor = 0;
+    e.published.clarity = 0.7f;
     e.midiKeys[3] = { 60, 0.8f, 0.5f, true, 0.1, 0.01, 0.2, 0.01 };
     e.laneSamples.position[1] = 5.0;
     e.bands.env[0] = 1.0f;
@@ -141,9 +141,9 @@ TEST (EngineFrame, ResetClearsRunningStateButKeepsTheKey)
 
     e.reset();
 
-    EXPECT_EQ (e.clarity.load(), -1.0f);
-    EXPECT_EQ (e.keyRoot.load(), 2);
-    EXPECT_EQ (e.keyMinor.load(), 0);
+    EXPECT_EQ (e.published.clarity.load(), -1.0f);
+    EXPECT_EQ (e.published.keyRoot.load(), 2);
+    EXPECT_EQ (e.published.keyMinor.load(), 0);
     EXPECT_EQ (e.midiKeys[3].note, -1);
     EXPECT_EQ (e.midiKeys[3].level, 0.0f);
     EXPECT_FALSE (e.midiKeys[3].held);
@@ -190,8 +190,8 @@ TEST (EngineFrame, CallWritesExactlyItsOutputs)
     engine->process (voice.data(), nullptr, nullptr, nullptr, outL.data(), outR.data(), n, params, transport, nullptr,
                      nullptr);
     EXPECT_EQ (outL[n], 7.0f);
-    EXPECT_FALSE (engine->songPresent.load());
-    EXPECT_EQ (engine->chordRoot.load(), -1);
+    EXPECT_FALSE (engine->published.songPresent.load());
+    EXPECT_EQ (engine->published.chordRoot.load(), -1);
 }
 
 TEST (EngineFrame, UnpreparedEngineIsSilent)
@@ -205,7 +205,7 @@ TEST (EngineFrame, UnpreparedEngineIsSilent)
         EXPECT_EQ (outL[i], 0.0f);
         EXPECT_EQ (outR[i], 0.0f);
     }
-    EXPECT_EQ (engine->inDb.load(), -100.0f);
+    EXPECT_EQ (engine->published.inDb.load(), -100.0f);
 }
 
 TEST (EngineFrame, AVoiceOnTheLeftOnlyIsHeardWhole)
@@ -226,7 +226,7 @@ TEST (EngineFrame, AVoiceOnTheLeftOnlyIsHeardWhole)
         engine->prepare (48000.0);
         EngineRun run (*engine);
         run.call (voice, c.right);
-        EXPECT_NEAR (engine->inDb.load(), c.db, 0.05);
+        EXPECT_NEAR (engine->published.inDb.load(), c.db, 0.05);
     }
 }
 
@@ -269,14 +269,14 @@ TEST (EngineFrame, KeyInUseFollowsTheRecordOrTheDetectedKey)
     run.params.scale = 9;
     run.call (voice);
     EXPECT_EQ (engine->rootUse, 11);
-    EXPECT_EQ (engine->keyScale.load(), 5);
+    EXPECT_EQ (engine->published.keyScale.load(), 5);
 
     run.params.keyAuto = true;
-    engine->keyRoot = 9;
-    engine->keyMinor = 0;
+    engine->published.keyRoot = 9;
+    engine->published.keyMinor = 0;
     run.call (voice);
     EXPECT_EQ (engine->rootUse, 9);
-    EXPECT_EQ (engine->keyScale.load(), 1);
+    EXPECT_EQ (engine->published.keyScale.load(), 1);
 
     run.transport.beatsPerBar = 40;
     run.call (voice);
@@ -323,16 +323,16 @@ TEST (EngineFrame, MetersFallByOneAndAHalfDecibelsPerCallToTheFloor)
     run.params.era = 0;        // and no era hiss
 
     run.call (std::vector<float> (1000, 1.0f));
-    EXPECT_NEAR (engine->inDb.load(), 0.0f, 1e-4);
+    EXPECT_NEAR (engine->published.inDb.load(), 0.0f, 1e-4);
 
     const std::vector<float> silence (256, 0.0f);
     run.call (silence); // the delay still holds 240 samples of the loud voice
     run.call (silence);
-    EXPECT_NEAR (engine->inDb.load(), -1.5f, 1e-4);
+    EXPECT_NEAR (engine->published.inDb.load(), -1.5f, 1e-4);
     for (int i = 0; i < 300; ++i) // long enough for the band envelopes' release tails too
         run.call (silence);
-    EXPECT_EQ (engine->inDb.load(), -120.0f);
-    EXPECT_EQ (engine->outDb.load(), -120.0f);
+    EXPECT_EQ (engine->published.inDb.load(), -120.0f);
+    EXPECT_EQ (engine->published.outDb.load(), -120.0f);
 }
 
 TEST (EngineFrame, NonFiniteAndHugeInputNeverReachTheOutput)
@@ -340,7 +340,7 @@ TEST (EngineFrame, NonFiniteAndHugeInputNeverReachTheOutput)
     auto engine = std::make_unique<OstrelEngine>();
     engine->prepare (48000.0);
     EngineRun run (*engine);
-
+    const auto& shown = engine->published;
     for (float bad : { kNaN, kInf, -kInf, 100.0f, -100.0f })
     {
         auto voice = sine (2048, 0.5f);
@@ -349,7 +349,7 @@ TEST (EngineFrame, NonFiniteAndHugeInputNeverReachTheOutput)
         run.call (voice, voice.data(), voice.data(), voice.data());
         for (size_t i = 0; i < voice.size(); ++i)
             ASSERT_TRUE (std::isfinite (run.outL[i]) && std::isfinite (run.outR[i])) << bad;
-        EXPECT_TRUE (std::isfinite (engine->inDb.load()) && std::isfinite (engine->outDb.load())) << bad;
+        EXPECT_TRUE (std::isfinite (shown.inDb.load()) && std::isfinite (shown.outDb.load())) << bad;
     }
 }
 } // namespace

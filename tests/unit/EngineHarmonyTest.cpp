@@ -33,7 +33,7 @@ struct HarmonyRun
         params.root = 0;
         params.scale = 1; // C major
         params.hMode = harmonyMode::key;
-        engine->heldPitchHz = 329.627563f; // E4
+        engine->published.heldPitchHz = 329.627563f; // E4
     }
 
     void call (int n)
@@ -63,12 +63,12 @@ TEST (EngineHarmony, VoiceShiftStreamAndPublishedNotes)
             ASSERT_TRUE (std::isnan (run.shift (s, off))) << s << " voice " << off;
     }
     const auto& e = *run.engine;
-    EXPECT_EQ (e.voiceNote[0].load(), 67);
-    EXPECT_EQ (e.voiceNote[1].load(), -1);
-    EXPECT_EQ (e.voiceNote[2].load(), 71);
+    EXPECT_EQ (e.published.voiceNote[0].load(), 67);
+    EXPECT_EQ (e.published.voiceNote[1].load(), -1);
+    EXPECT_EQ (e.published.voiceNote[2].load(), 71);
     EXPECT_TRUE (e.voiceActive[0] && e.voiceActive[2]);
     EXPECT_FALSE (e.voiceActive[1]);
-    EXPECT_EQ (e.harmSrc.load(), 0);
+    EXPECT_EQ (e.published.harmSrc.load(), 0);
     EXPECT_FALSE (e.analysis.pitch.freshPitch); // taken by the first tick
 
     // The tick runs every 32 samples across calls: the next one is 24 samples into this call.
@@ -79,7 +79,7 @@ TEST (EngineHarmony, VoiceShiftStreamAndPublishedNotes)
     EXPECT_NEAR (run.shift (24, 0), 7.0f, 1e-4);
     EXPECT_NEAR (run.shift (23, 2), 7.0f, 1e-4);
     EXPECT_TRUE (std::isnan (run.shift (24, 2)));
-    EXPECT_EQ (e.voiceNote[2].load(), -1);
+    EXPECT_EQ (e.published.voiceNote[2].load(), -1);
 }
 
 TEST (EngineHarmony, NotesComeFromAFollowedChordOfAPresentSongOrHeldMidiKeys)
@@ -88,8 +88,8 @@ TEST (EngineHarmony, NotesComeFromAFollowedChordOfAPresentSongOrHeldMidiKeys)
     auto& e = *run.engine;
     run.params.hMode = harmonyMode::chords;
     run.params.voices[0] = {true, plus3rd};
-    e.chordRoot = 9; // A minor
-    e.chordType = 1;
+    e.published.chordRoot = 9; // A minor
+    e.published.chordType = 1;
 
     const struct
     {
@@ -106,18 +106,18 @@ TEST (EngineHarmony, NotesComeFromAFollowedChordOfAPresentSongOrHeldMidiKeys)
     };
     for (const auto& c : cases)
     {
-        e.songPresent = c.songPresent;
-        e.chordConf = c.chordConf;
+        e.published.songPresent = c.songPresent;
+        e.published.chordConf = c.chordConf;
         e.midiKeys[1] = {65, 1.0f, 0.0f, c.midiHeld};
         e.midiKeys[4] = {69, 1.0f, 0.5f, false}; // released: not a held key
         run.call (32);
-        EXPECT_EQ (e.harmSrc.load(), c.harmSrc) << c.songPresent << " " << c.chordConf << " " << c.midiHeld;
-        EXPECT_EQ (e.voiceNote[0].load(), c.note) << c.songPresent << " " << c.chordConf << " " << c.midiHeld;
+        EXPECT_EQ (e.published.harmSrc.load(), c.harmSrc) << c.songPresent << " " << c.chordConf << " " << c.midiHeld;
+        EXPECT_EQ (e.published.voiceNote[0].load(), c.note) << c.songPresent << " " << c.chordConf << " " << c.midiHeld;
     }
 
     run.params.hMode = harmonyMode::key;
     run.call (32);
-    EXPECT_EQ (e.harmSrc.load(), 0);
+    EXPECT_EQ (e.published.harmSrc.load(), 0);
 }
 
 TEST (EngineHarmony, ResetSilencesTheVoicesAndStartsAFreshPhrase)
@@ -126,10 +126,10 @@ TEST (EngineHarmony, ResetSilencesTheVoicesAndStartsAFreshPhrase)
     auto& e = *run.engine;
     run.params.voices[0] = {true, plus3rd};
     run.call (40);
-    ASSERT_EQ (e.voiceNote[0].load(), 67);
+    ASSERT_EQ (e.published.voiceNote[0].load(), 67);
 
     e.reset();
-    EXPECT_EQ (e.voiceNote[0].load(), -1);
+    EXPECT_EQ (e.published.voiceNote[0].load(), -1);
     EXPECT_FALSE (e.voiceActive[0]);
     EXPECT_EQ (e.harmony.heldNote, -1);
     EXPECT_EQ (e.harmony.lastTarget[0], -1);
@@ -137,9 +137,9 @@ TEST (EngineHarmony, ResetSilencesTheVoicesAndStartsAFreshPhrase)
     EXPECT_EQ (e.controlCounter, 0);
 
     // The first tick after reset jumps to the new note without glide.
-    e.heldPitchHz = 440.0f;
+    e.published.heldPitchHz = 440.0f;
     run.call (1);
-    EXPECT_EQ (e.voiceNote[0].load(), 72);
+    EXPECT_EQ (e.published.voiceNote[0].load(), 72);
     EXPECT_EQ (e.harmony.voices[0].pitch, 72.0f);
 }
 
@@ -153,10 +153,10 @@ TEST (EngineHarmony, ControlRateWorkIsRealTimeSafe)
     run.params.bands = 64;
     for (int v = 0; v < 8; ++v)
         run.params.voices[v] = {true, 4 + v};
-    e.songPresent = true;
-    e.chordRoot = 2;
-    e.chordType = 3;
-    e.chordConf = 0.6f;
+    e.published.songPresent = true;
+    e.published.chordRoot = 2;
+    e.published.chordType = 3;
+    e.published.chordConf = 0.6f;
     run.call (256);
 
     std::vector<float> voice (200, 0.0f), outL (200), outR (200), shifts (8 * 200);
@@ -165,7 +165,7 @@ TEST (EngineHarmony, ControlRateWorkIsRealTimeSafe)
     {
         run.params.res = 10.0f * (float) i; // a new band plan every call
         run.params.detune = (float) i;      // and new chord banks
-        e.chordRoot = i;
+        e.published.chordRoot = i;
         e.process (voice.data(), nullptr, nullptr, nullptr, outL.data(), outR.data(), 200, run.params, run.transport,
                    nullptr, shifts.data());
     }
@@ -202,10 +202,10 @@ TEST (EngineHarmony, SungVoiceInAKeyAndOverAFollowedTriad)
         h.run (voice, c.song ? std::span<const float> (song) : std::span<const float>{});
 
         EXPECT_NEAR (h.heldPitchHz(), 329.63f, 1.0f) << c.name;
-        EXPECT_EQ (h.e.harmSrc.load(), c.harmSrc) << c.name;
+        EXPECT_EQ (h.e.published.harmSrc.load(), c.harmSrc) << c.name;
         for (size_t v = 0; v < 2; ++v)
         {
-            EXPECT_EQ (h.e.voiceNote[v].load(), c.notes[v]) << c.name << " voice " << v;
+            EXPECT_EQ (h.e.published.voiceNote[v].load(), c.notes[v]) << c.name << " voice " << v;
             EXPECT_TRUE (h.e.voiceActive[v]);
             EXPECT_NEAR (h.e.voiceShift[v], (float) c.notes[v] - 64.0f, 0.1f) << c.name << " voice " << v;
         }

@@ -305,23 +305,23 @@ TEST (KeyDetector, SungMelodyWithoutSongFindsItsKey)
     const auto sung = melody (kRate, phrase, 0.25);
     for (int i = 0; i < 2; ++i)
         h.run (sung);
-    EXPECT_EQ (h.e.keyState.load(), KeyDetector::keyKnown);
-    EXPECT_EQ (h.e.keyRoot.load(), 0);
-    EXPECT_EQ (h.e.keyMinor.load(), 0);
-    EXPECT_EQ (h.e.provRoot.load(), -1);
-    EXPECT_GT (h.e.keyConf.load(), 0.22f);
+    EXPECT_EQ (h.e.published.keyState.load(), KeyDetector::keyKnown);
+    EXPECT_EQ (h.e.published.keyRoot.load(), 0);
+    EXPECT_EQ (h.e.published.keyMinor.load(), 0);
+    EXPECT_EQ (h.e.published.provRoot.load(), -1);
+    EXPECT_GT (h.e.published.keyConf.load(), 0.22f);
 
     // The audio guard's reset keeps the key: the next hop still publishes it.
     h.e.reset();
     h.run (silence (kRate, 2048 / kRate));
-    EXPECT_EQ (h.e.keyState.load(), KeyDetector::keyKnown);
-    EXPECT_EQ (h.e.keyRoot.load(), 0);
+    EXPECT_EQ (h.e.published.keyState.load(), KeyDetector::keyKnown);
+    EXPECT_EQ (h.e.published.keyRoot.load(), 0);
 
     // A relearn request is taken at the next hop.
-    h.e.keyRelearn = true;
+    h.e.requests.keyRelearn = true;
     h.run (silence (kRate, 2048 / kRate));
-    EXPECT_FALSE (h.e.keyRelearn.load());
-    EXPECT_EQ (h.e.keyState.load(), KeyDetector::noKey);
-    EXPECT_EQ (h.e.keyRoot.load(), 0);
+    EXPECT_FALSE (h.e.requests.keyRelearn.load());
+    EXPECT_EQ (h.e.published.keyState.load(), KeyDetector::noKey);
+    EXPECT_EQ (h.e.published.keyRoot.load(), 0);
 }
 } // namespace

@@ -19,7 +19,7 @@ protected:
 
     juce::String property (const char* prefix, int lane) const
     {
-        return p.stateProperty (juce::String (prefix) + juce::String (lane)).toString();
+        return p.session().stateProperty (juce::String (prefix) + juce::String (lane)).toString();
     }
 
     int filesInSamples() const { return music.samples().getNumberOfChildFiles (juce::File::findFiles); }
@@ -46,7 +46,7 @@ protected:
 TEST_F (LaneSamples, LoadingCopiesIntoTheSamplesFolderAndEmbeds)
 {
     const auto chosen = writeTone (music.outside ("voice.wav"));
-    ASSERT_TRUE (p.loadLaneSample (2, chosen));
+    ASSERT_TRUE (p.session().loadLaneSample (2, chosen));
 
     // The copy is what the lane uses, as FLAC: the same bytes the state embeds.
     const auto copy = music.samples().getChildFile ("voice.flac");
@@ -58,30 +58,30 @@ TEST_F (LaneSamples, LoadingCopiesIntoTheSamplesFolderAndEmbeds)
     EXPECT_EQ (property ("sampleOrig", 2), chosen.getFullPathName());
     EXPECT_EQ (property ("sampleName", 2), "voice.wav");
     EXPECT_EQ (embedded (2).size(), 4800u);
-    EXPECT_EQ (p.sampleNames()[2].toString(), "voice.wav");
-    EXPECT_EQ (p.sampleNames()[0].toString(), "");
+    EXPECT_EQ (p.session().sampleNames()[2].toString(), "voice.wav");
+    EXPECT_EQ (p.session().sampleNames()[0].toString(), "");
 
     // The same file again reuses the copy; another file of that name gets " (2)".
-    ASSERT_TRUE (p.loadLaneSample (3, chosen));
+    ASSERT_TRUE (p.session().loadLaneSample (3, chosen));
     EXPECT_EQ (filesInSamples(), 1);
     EXPECT_EQ (property ("sample", 3), copy.getFullPathName());
 
     const auto other = writeTone (music.outside ("other/voice.wav"), 0.3f, 2000);
-    ASSERT_TRUE (p.loadLaneSample (0, other));
+    ASSERT_TRUE (p.session().loadLaneSample (0, other));
     EXPECT_EQ (property ("sample", 0), music.samples().getChildFile ("voice (2).flac").getFullPathName());
     EXPECT_EQ (property ("sampleName", 0), "voice.wav");
-    ASSERT_TRUE (p.loadLaneSample (1, other));
+    ASSERT_TRUE (p.session().loadLaneSample (1, other));
     EXPECT_EQ (filesInSamples(), 2);
 
     // A file already inside the folder is used where it is.
-    ASSERT_TRUE (p.loadLaneSample (1, copy));
+    ASSERT_TRUE (p.session().loadLaneSample (1, copy));
     EXPECT_EQ (property ("sample", 1), copy.getFullPathName());
     EXPECT_EQ (filesInSamples(), 2);
 }
 
 TEST_F (LaneSamples, CutToFourSecondsAndNormalised)
 {
-    ASSERT_TRUE (p.loadLaneSample (0, writeWav (music.outside ("long.wav"), 48000.0, 2, 480000,
+    ASSERT_TRUE (p.session().loadLaneSample (0, writeWav (music.outside ("long.wav"), 48000.0, 2, 480000,
                                                 [] (int, int i) { return 0.5f * std::sin (0.05f * (float) i); })));
     const auto samples = embedded (0);
     EXPECT_EQ (samples.size(), 192000u);
@@ -95,14 +95,14 @@ TEST_F (LaneSamples, CutToFourSecondsAndNormalised)
     EXPECT_EQ (copy->lengthInSamples, 192000);
     EXPECT_EQ (copy->numChannels, 1u);
 
-    ASSERT_TRUE (p.loadLaneSample (1, writeWav (music.outside ("silence.wav"), 48000.0, 2, 1000, [] (int, int) { return 0.0f; })));
+    ASSERT_TRUE (p.session().loadLaneSample (1, writeWav (music.outside ("silence.wav"), 48000.0, 2, 1000, [] (int, int) { return 0.0f; })));
     EXPECT_EQ (peakOf (embedded (1)), 0.0f);
 }
 
 TEST_F (LaneSamples, RefusedFilesChangeNothingAndLeaveNoCopy)
 {
-    ASSERT_TRUE (p.loadLaneSample (0, writeTone (music.outside ("keep.wav"))));
-    const auto before = p.valueTreeState.state.createXml()->toString();
+    ASSERT_TRUE (p.session().loadLaneSample (0, writeTone (music.outside ("keep.wav"))));
+    const auto before = p.parameters().tree().state.createXml()->toString();
 
     const auto garbage = music.outside ("garbage.wav");
     garbage.replaceWithText ("RIFF but not really audio");
@@ -137,8 +137,8 @@ TEST_F (LaneSamples, RefusedFilesChangeNothingAndLeaveNoCopy)
     };
     for (const auto& c : cases)
     {
-        EXPECT_FALSE (p.loadLaneSample (c.lane, c.file)) << c.what;
-        EXPECT_EQ (p.valueTreeState.state.createXml()->toString(), before) << c.what;
+        EXPECT_FALSE (p.session().loadLaneSample (c.lane, c.file)) << c.what;
+        EXPECT_EQ (p.parameters().tree().state.createXml()->toString(), before) << c.what;
         EXPECT_EQ (filesInSamples(), 1) << c.what;
     }
 }
@@ -150,7 +150,7 @@ TEST_F (LaneSamples, EveryNumberedNameTakenUsesTheChosenFileWithoutOverwriting)
         music.samples().getChildFile ("take (" + juce::String (k) + ").flac").replaceWithText (juce::String (k));
 
     const auto chosen = writeTone (music.outside ("take.wav"), 0.7f);
-    ASSERT_TRUE (p.loadLaneSample (0, chosen));
+    ASSERT_TRUE (p.session().loadLaneSample (0, chosen));
     EXPECT_EQ (property ("sample", 0), chosen.getFullPathName());
     EXPECT_EQ (filesInSamples(), 999);
     EXPECT_EQ (music.samples().getChildFile ("take (999).flac").loadFileAsString(), "999");
@@ -158,37 +158,37 @@ TEST_F (LaneSamples, EveryNumberedNameTakenUsesTheChosenFileWithoutOverwriting)
 
 TEST_F (LaneSamples, ASampleFlacCannotTakeDropsTheOldEmbed)
 {
-    ASSERT_TRUE (p.loadLaneSample (0, writeTone (music.outside ("first.wav"))));
+    ASSERT_TRUE (p.session().loadLaneSample (0, writeTone (music.outside ("first.wav"))));
     ASSERT_TRUE (property ("sampleData", 0).isNotEmpty());
 
-    ASSERT_TRUE (p.loadLaneSample (0, writeTone (music.outside ("fast.wav"), 0.5f, 4800, 700000.0)));
-    EXPECT_FALSE (p.valueTreeState.state.hasProperty ("sampleData0"));
+    ASSERT_TRUE (p.session().loadLaneSample (0, writeTone (music.outside ("fast.wav"), 0.5f, 4800, 700000.0)));
+    EXPECT_FALSE (p.parameters().tree().state.hasProperty ("sampleData0"));
     EXPECT_EQ (property ("sampleName", 0), "fast.wav");
 }
 
 TEST_F (LaneSamples, RestoreOnAMachineWithoutTheFiles)
 {
     const auto chosen = writeTone (music.outside ("voice.wav"));
-    ASSERT_TRUE (p.loadLaneSample (1, chosen));
+    ASSERT_TRUE (p.session().loadLaneSample (1, chosen));
     const auto block = saveState (p);
     chosen.deleteFile();
     music.samples().deleteRecursively();
 
     OstrelProcessor q (Deliverable::midi);
-    q.laneMissing[1].store (true);
+    q.session().setLaneMissingForTests (1, true);
     restoreState (q, block);
-    EXPECT_FALSE ((bool) q.sampleMissing()[1]);
-    EXPECT_EQ (q.sampleNames()[1].toString(), "voice.wav");
-    EXPECT_EQ (q.stateProperty ("sampleOrig1").toString(), chosen.getFullPathName());
-    EXPECT_FALSE (q.stateProperty ("sampleData1").toString().isEmpty());
+    EXPECT_FALSE ((bool) q.session().sampleMissing()[1]);
+    EXPECT_EQ (q.session().sampleNames()[1].toString(), "voice.wav");
+    EXPECT_EQ (q.session().stateProperty ("sampleOrig1").toString(), chosen.getFullPathName());
+    EXPECT_FALSE (q.session().stateProperty ("sampleData1").toString().isEmpty());
 }
 
 TEST_F (LaneSamples, RestoreFallsBackThroughTheFiles)
 {
     const auto chosen = writeTone (music.outside ("voice.wav"));
     const auto other = writeTone (music.outside ("other/voice.wav"), 0.2f);
-    ASSERT_TRUE (p.loadLaneSample (0, chosen));
-    ASSERT_TRUE (p.loadLaneSample (0, other)); // its copy is "voice (2).flac"
+    ASSERT_TRUE (p.session().loadLaneSample (0, chosen));
+    ASSERT_TRUE (p.session().loadLaneSample (0, other)); // its copy is "voice (2).flac"
     const auto copy = music.samples().getChildFile ("voice (2).flac");
     const auto withoutData = [] (juce::XmlElement& xml) { xml.removeAttribute ("sampleData0"); };
 
@@ -197,11 +197,11 @@ TEST_F (LaneSamples, RestoreFallsBackThroughTheFiles)
         other.deleteFile();
         OstrelProcessor q (Deliverable::midi);
         moveProject (q, withoutData);
-        EXPECT_FALSE (q.laneMissing[0].load());
-        EXPECT_EQ (q.stateProperty ("sample0").toString(), copy.getFullPathName());
-        EXPECT_EQ (q.stateProperty ("sampleOrig0").toString(), other.getFullPathName());
-        EXPECT_EQ (q.stateProperty ("sampleName0").toString(), "voice.wav");
-        EXPECT_TRUE (q.stateProperty ("sampleData0").toString().isNotEmpty()); // embedded again
+        EXPECT_FALSE (q.session().laneMissing (0));
+        EXPECT_EQ (q.session().stateProperty ("sample0").toString(), copy.getFullPathName());
+        EXPECT_EQ (q.session().stateProperty ("sampleOrig0").toString(), other.getFullPathName());
+        EXPECT_EQ (q.session().stateProperty ("sampleName0").toString(), "voice.wav");
+        EXPECT_TRUE (q.session().stateProperty ("sampleData0").toString().isNotEmpty()); // embedded again
     }
     {
         SCOPED_TRACE ("only the chosen file is left: copied into the folder again");
@@ -209,9 +209,9 @@ TEST_F (LaneSamples, RestoreFallsBackThroughTheFiles)
         copy.deleteFile();
         OstrelProcessor q (Deliverable::midi);
         moveProject (q, withoutData);
-        EXPECT_FALSE (q.laneMissing[0].load());
+        EXPECT_FALSE (q.session().laneMissing (0));
         EXPECT_TRUE (copy.existsAsFile());
-        EXPECT_EQ (q.stateProperty ("sample0").toString(), copy.getFullPathName());
+        EXPECT_EQ (q.session().stateProperty ("sample0").toString(), copy.getFullPathName());
     }
     {
         SCOPED_TRACE ("a file of that name in the Samples folder");
@@ -222,9 +222,9 @@ TEST_F (LaneSamples, RestoreFallsBackThroughTheFiles)
             xml.setAttribute ("sample0", "/nowhere/voice (2).flac");
             xml.setAttribute ("sampleOrig0", "/nowhere/else.wav");
         });
-        EXPECT_FALSE (q.laneMissing[0].load());
-        EXPECT_EQ (q.stateProperty ("sample0").toString(), copy.getFullPathName());
-        EXPECT_EQ (q.stateProperty ("sampleOrig0").toString(), "/nowhere/else.wav");
+        EXPECT_FALSE (q.session().laneMissing (0));
+        EXPECT_EQ (q.session().stateProperty ("sample0").toString(), copy.getFullPathName());
+        EXPECT_EQ (q.session().stateProperty ("sampleOrig0").toString(), "/nowhere/else.wav");
     }
 }
 
@@ -271,23 +271,23 @@ TEST_F (LaneSamples, LanesThatCannotBeRestoredAreClearedAndFlagged)
     for (const auto& c : cases)
     {
         OstrelProcessor q (Deliverable::midi);
-        q.laneMissing[0].store (! c.missing);
+        q.session().setLaneMissingForTests (0, ! c.missing);
         moveProject (q, c.edit);
-        EXPECT_EQ (q.laneMissing[0].load(), c.missing) << c.what;
-        EXPECT_EQ (q.sampleNames()[0].toString(), c.name) << c.what;
-        EXPECT_EQ ((bool) q.sampleMissing()[0], c.missing) << c.what;
+        EXPECT_EQ (q.session().laneMissing (0), c.missing) << c.what;
+        EXPECT_EQ (q.session().sampleNames()[0].toString(), c.name) << c.what;
+        EXPECT_EQ ((bool) q.session().sampleMissing()[0], c.missing) << c.what;
     }
 }
 // The sample each lane would play once the audio thread has taken what was handed over.
 const ostrel::LaneSample* playedSample (OstrelProcessor& p, int lane)
 {
-    p.engine.laneSamples.swapPending();
-    return p.engine.laneSamples.current (lane);
+    internals (p).engine.laneSamples.swapPending();
+    return internals (p).engine.laneSamples.current (lane);
 }
 
 TEST_F (LaneSamples, SamplesReachTheEngineThroughTheHandOver)
 {
-    ASSERT_TRUE (p.loadLaneSample (1, writeTone (music.outside ("voice.wav"), 0.5f, 4800, 44100.0)));
+    ASSERT_TRUE (p.session().loadLaneSample (1, writeTone (music.outside ("voice.wav"), 0.5f, 4800, 44100.0)));
     const auto* played = playedSample (p, 1);
     ASSERT_NE (played, nullptr);
     EXPECT_EQ (played->samples.size(), 4800u);
@@ -300,12 +300,12 @@ TEST_F (LaneSamples, SamplesReachTheEngineThroughTheHandOver)
     music.root.getChildFile ("elsewhere").deleteRecursively();
     music.samples().deleteRecursively();
     OstrelProcessor q (Deliverable::midi);
-    q.engine.setLaneSample (2, std::vector<float> (100, 0.5f), 48000.0);
+    internals (q).engine.setLaneSample (2, std::vector<float> (100, 0.5f), 48000.0);
     ASSERT_NE (playedSample (q, 2), nullptr);
     restoreState (q, block);
     ASSERT_NE (playedSample (q, 1), nullptr);
     EXPECT_EQ (playedSample (q, 1)->samples.size(), 4800u);
     EXPECT_EQ (playedSample (q, 2), nullptr);
-    q.engine.freeRetiredLaneSamples();
+    internals (q).engine.freeRetiredLaneSamples();
 }
 } // namespace

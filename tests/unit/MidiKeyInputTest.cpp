@@ -1,6 +1,6 @@
 // MIDI key input: reading messages, choosing and writing the engine's key slots, and splitting the
 // engine call at the chunk's key events.
-#include "plugin/PluginProcessor.h"
+#include "tests/support/AudioPathAccess.h"
 #include "plugin/audio/MidiKeyInput.h"
 #include "tests/support/JuceTestEnvironment.h"
 
@@ -254,7 +254,7 @@ TEST_F (MidiKeyProcessor, TheMidiBuildHoldsTheNoteInAKeySlot)
 {
     OstrelProcessor p (Deliverable::midi);
     playNote (p);
-    const auto& slot = p.engine.midiKeys[0];
+    const auto& slot = internals (p).engine.midiKeys[0];
     EXPECT_EQ (slot.note, 64);
     EXPECT_TRUE (slot.held);
     EXPECT_FLOAT_EQ (slot.velocity, 1.0f);
@@ -265,7 +265,7 @@ TEST_F (MidiKeyProcessor, TheAudioEffectBuildLeavesTheKeySlotsEmpty)
 {
     OstrelProcessor p (Deliverable::audioEffect);
     playNote (p);
-    for (const auto& slot : p.engine.midiKeys)
+    for (const auto& slot : internals (p).engine.midiKeys)
     {
         EXPECT_EQ (slot.note, -1);
         EXPECT_FALSE (slot.held);

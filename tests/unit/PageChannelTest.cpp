@@ -21,11 +21,11 @@ protected:
 
     float plain (const char* id) const
     {
-        auto* p = proc.valueTreeState.getParameter (id);
+        auto* p = proc.parameters().tree().getParameter (id);
         return p->convertFrom0to1 (p->getValue());
     }
 
-    int indexOf (const char* id) const { return proc.valueTreeState.getParameter (id)->getParameterIndex(); }
+    int indexOf (const char* id) const { return proc.parameters().tree().getParameter (id)->getParameterIndex(); }
 
     ostrel::test::GestureLog log;
 };
@@ -48,12 +48,12 @@ TEST_F (PageChannelTest, StartUpOrder)
     EXPECT_EQ (page.ids(), juce::StringArray ({ "meters" })) << "\"params\" and \"parts\" only after a change";
 
     page.clear();
-    proc.valueTreeState.getParameter ("mix")->setValueNotifyingHost (0.25f);
+    proc.parameters().tree().getParameter ("mix")->setValueNotifyingHost (0.25f);
     channel.tick();
     EXPECT_EQ (page.ids(), juce::StringArray ({ "params", "samples", "meters" }));
 
     page.clear();
-    ++proc.partsRevision;
+    ++proc.session().partsRevision;
     channel.tick();
     EXPECT_EQ (page.ids(), juce::StringArray ({ "parts", "meters" }));
 
@@ -79,7 +79,7 @@ TEST_F (PageChannelTest, HelloSaysWhenThePageRunsInTheStandalone)
 
 TEST_F (PageChannelTest, HelloCarriesTheWindowState)
 {
-    proc.undoHistory = "[\"u\"]";
+    proc.session().undoHistory = "[\"u\"]";
     page.size = { 1400, 900 };
     send ("ready");
     auto hello = page.last ("hello");
@@ -111,11 +111,11 @@ TEST_F (PageChannelTest, HelloCarriesTheWindowState)
         EXPECT_EQ (static_cast<int> (hello["fxOrder"][i]), i);
 
     // What the tree holds comes back; a stored layout adds its key after the skin.
-    proc.setStateProperty ("skin", "eq");
-    proc.setStateProperty ("layout", "classic");
-    proc.setStateProperty ("uiMeta", "{\"pre\":\"f:Init\"}");
-    proc.setStateProperty ("sections", "{\"list\":[{\"start\":0,\"end\":16}]}");
-    proc.requestedChainOrder.store (0x0123456789ABCull);
+    proc.session().setStateProperty ("skin", "eq");
+    proc.session().setStateProperty ("layout", "classic");
+    proc.session().setStateProperty ("uiMeta", "{\"pre\":\"f:Init\"}");
+    proc.session().setStateProperty ("sections", "{\"list\":[{\"start\":0,\"end\":16}]}");
+    proc.session().setRequestedChainOrderForTests (0x0123456789ABCull);
     send ("ready");
     hello = page.last ("hello");
     EXPECT_EQ (keysOf (hello), juce::StringArray ({ "version", "build", "undo", "midi", "skin", "layout", "uiMeta", "grid",
@@ -128,7 +128,7 @@ TEST_F (PageChannelTest, HelloCarriesTheWindowState)
     for (int i = 0; i < 13; ++i)
         EXPECT_EQ (static_cast<int> (hello["fxOrder"][i]), 12 - i);
 
-    proc.setStateProperty ("sections", "{not json");
+    proc.session().setStateProperty ("sections", "{not json");
     send ("ready");
     EXPECT_TRUE (page.last ("hello")["sections"].isVoid());
 }
@@ -143,8 +143,8 @@ TEST_F (PageChannelTest, HelloTellsTheMidiBuild)
 
 TEST_F (PageChannelTest, ParamsHoldEveryPlainValueInProcessorOrder)
 {
-    proc.valueTreeState.getParameter ("root")->setValueNotifyingHost (
-        proc.valueTreeState.getParameter ("root")->convertTo0to1 (9.0f));
+    proc.parameters().tree().getParameter ("root")->setValueNotifyingHost (
+        proc.parameters().tree().getParameter ("root")->convertTo0to1 (9.0f));
     send ("ready");
     channel.tick();
     const auto params = page.last ("params");
@@ -240,37 +240,37 @@ TEST_F (PageChannelTest, GesturesPairAtTheHost)
 TEST_F (PageChannelTest, UndoHistoryIsCutToItsLimitInCharacters)
 {
     send ("undoKeep", json (R"({"s":"[1,2]"})"));
-    EXPECT_EQ (proc.undoHistory, "[1,2]");
+    EXPECT_EQ (proc.session().undoHistory, "[1,2]");
 
     auto payload = json ("{}");
     payload.getDynamicObject()->setProperty ("s", juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 1500010));
     send ("undoKeep", payload);
-    EXPECT_EQ (proc.undoHistory.length(), 1500000);
+    EXPECT_EQ (proc.session().undoHistory.length(), 1500000);
 
     send ("undoKeep", json ("{}"));
-    EXPECT_TRUE (proc.undoHistory.isEmpty());
+    EXPECT_TRUE (proc.session().undoHistory.isEmpty());
 }
 
 TEST_F (PageChannelTest, UiStoresOnlyKnownSkinsAndLayouts)
 {
     send ("ui", json (R"({"skin":"light"})"));
     send ("ui", json (R"({"layout":"classic"})"));
-    EXPECT_EQ (proc.stateProperty ("skin").toString(), "light");
-    EXPECT_EQ (proc.stateProperty ("layout").toString(), "classic");
+    EXPECT_EQ (proc.session().stateProperty ("skin").toString(), "light");
+    EXPECT_EQ (proc.session().stateProperty ("layout").toString(), "classic");
 
     for (const auto* payload : { R"({"skin":"neon"})", R"({"skin":5})", R"({"layout":"fancy"})",
                                  R"({"layout":"<b>"})", R"({})" })
         send ("ui", json (payload));
-    EXPECT_EQ (proc.stateProperty ("skin").toString(), "light");
-    EXPECT_EQ (proc.stateProperty ("layout").toString(), "classic");
-    EXPECT_TRUE (proc.stateProperty ("uiMeta").isVoid());
+    EXPECT_EQ (proc.session().stateProperty ("skin").toString(), "light");
+    EXPECT_EQ (proc.session().stateProperty ("layout").toString(), "classic");
+    EXPECT_TRUE (proc.session().stateProperty ("uiMeta").isVoid());
 
     auto meta = json ("{}");
     meta.getDynamicObject()->setProperty ("meta", juce::String::repeatedString ("m", 25000));
     send ("ui", meta);
-    EXPECT_EQ (proc.stateProperty ("uiMeta").toString().length(), 20000);
+    EXPECT_EQ (proc.session().stateProperty ("uiMeta").toString().length(), 20000);
     send ("ui", json (R"({"meta":""})"));
-    EXPECT_EQ (proc.stateProperty ("uiMeta").toString(), "");
+    EXPECT_EQ (proc.session().stateProperty ("uiMeta").toString(), "");
 }
 
 TEST_F (PageChannelTest, ResizeClampsAndAlwaysAnswers)
@@ -300,17 +300,17 @@ TEST_F (PageChannelTest, ResizeClampsAndAlwaysAnswers)
 TEST_F (PageChannelTest, CompareRequestsReachTheProcessor)
 {
     send ("measSlot", json (R"({"slot":3})"));
-    EXPECT_EQ (proc.measSlotRequest.load(), 3);
+    EXPECT_EQ (proc.requests().measSlotRequest.load(), 3);
     send ("measSlot", json (R"({"slot":-1})"));
-    EXPECT_EQ (proc.measSlotRequest.load(), -1);
+    EXPECT_EQ (proc.requests().measSlotRequest.load(), -1);
 
     send ("eoMatch", json (R"({"on":true,"fresh":true})"));
-    EXPECT_TRUE (proc.eoOn.load());
-    EXPECT_TRUE (proc.eoFresh.load());
-    proc.eoFresh.store (false);
+    EXPECT_TRUE (proc.requests().eoOn.load());
+    EXPECT_TRUE (proc.requests().eoFresh.load());
+    proc.requests().eoFresh.store (false);
     send ("eoMatch", json (R"({"on":false})"));
-    EXPECT_FALSE (proc.eoOn.load());
-    EXPECT_FALSE (proc.eoFresh.load());
+    EXPECT_FALSE (proc.requests().eoOn.load());
+    EXPECT_FALSE (proc.requests().eoFresh.load());
 }
 
 TEST_F (PageChannelTest, EveryPageEventIdIsListenedFor)

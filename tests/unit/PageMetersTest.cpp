@@ -24,18 +24,18 @@ protected:
 
 TEST_F (PageMeters, CarryTheFortyFiveValuesInOrder)
 {
-    auto& eng = proc.engine;
-    eng.bandCount.store (3);
+    auto& eng = internals (proc).engine;
+    eng.published.bandCount.store (3);
     for (int b = 0; b < 64; ++b)
     {
-        eng.bandLevel[(size_t) b].store (0.01f * (float) b);
-        eng.bandFreq[(size_t) b].store (100.0f + (float) b);
+        eng.published.bandLevel[(size_t) b].store (0.01f * (float) b);
+        eng.published.bandFreq[(size_t) b].store (100.0f + (float) b);
     }
-    eng.voiceNote[2].store (64);
-    eng.heldPitchHz.store (220.0f);
-    eng.songBar.store (7);
-    proc.guardCount.store (2);
-    proc.playing.store (true);
+    eng.published.voiceNote[2].store (64);
+    eng.published.heldPitchHz.store (220.0f);
+    eng.published.songBar.store (7);
+    internals (proc).published().guardCount.store (2);
+    internals (proc).published().playing.store (true);
 
     const auto m = tickMeters();
     EXPECT_EQ (keysOf (m),
@@ -64,7 +64,7 @@ TEST_F (PageMeters, CarryTheFortyFiveValuesInOrder)
     EXPECT_TRUE (m["keyConf"].isDouble());
 
     // More bands than the engine has are never read.
-    eng.bandCount.store (500);
+    eng.published.bandCount.store (500);
     EXPECT_EQ (tickMeters()["env"].size(), 64);
 }
 
@@ -77,35 +77,35 @@ TEST_F (PageMeters, NameTheFollowedChord)
     } cases[] { { -1, 3, "" }, { 9, 3, "Am7" }, { 0, 0, "C" }, { 1, 4, "C#maj7" }, { 7, 9, "Gsus2" }, { 14, -2, "D" } };
     for (const auto& c : cases)
     {
-        proc.engine.chordRoot.store (c.root);
-        proc.engine.chordType.store (c.type);
+        internals (proc).engine.published.chordRoot.store (c.root);
+        internals (proc).engine.published.chordType.store (c.type);
         EXPECT_EQ (tickMeters()["chord"].toString(), c.name) << c.root << " " << c.type;
     }
 }
 
 TEST_F (PageMeters, ReportTheLimiterReductionOnceAndTheLatency)
 {
-    proc.ceilDb.store (-3.5f);
+    internals (proc).published().ceilDb.store (-3.5f);
     EXPECT_DOUBLE_EQ (static_cast<double> (tickMeters()["ceilDb"]), -3.5);
     EXPECT_DOUBLE_EQ (static_cast<double> (tickMeters()["ceilDb"]), 0.0);
 
     proc.prepareToPlay (44100.0, 256);
     proc.updateReportedLatency();
-    EXPECT_NEAR (static_cast<double> (tickMeters()["latencyMs"]), proc.reportedLatency.load() * 1000.0 / 44100.0, 1e-9);
+    EXPECT_NEAR ((double) tickMeters()["latencyMs"], proc.published().reportedLatency.load() * 1000.0 / 44100.0, 1e-9);
 }
 
 TEST_F (PageMeters, AFinishedAnalysisIsSentOnce)
 {
-    auto& eng = proc.engine;
-    eng.learnState.store (1);
+    auto& eng = internals (proc).engine;
+    eng.published.learnState.store (1);
     channel.tick();
     EXPECT_FALSE (page.ids().contains ("analysis")) << "still running";
 
-    eng.learnResult.vowel.store (0.6f);
-    eng.learnResult.levelDb.store (-14.0f);
-    eng.learnResult.keyRoot.store (9);
-    eng.songPresent.store (true);
-    eng.learnState.store (2);
+    eng.published.learnResult.vowel.store (0.6f);
+    eng.published.learnResult.levelDb.store (-14.0f);
+    eng.published.learnResult.keyRoot.store (9);
+    eng.published.songPresent.store (true);
+    eng.published.learnState.store (2);
     page.clear();
     channel.tick();
     EXPECT_EQ (page.ids(), juce::StringArray ({ "meters", "analysis" }));
@@ -115,7 +115,7 @@ TEST_F (PageMeters, AFinishedAnalysisIsSentOnce)
     EXPECT_DOUBLE_EQ (static_cast<double> (a["levelDb"]), -14.0);
     EXPECT_EQ (static_cast<int> (a["keyRoot"]), 9);
     EXPECT_TRUE (static_cast<bool> (a["sc"]));
-    EXPECT_EQ (eng.learnState.load(), 0);
+    EXPECT_EQ (eng.published.learnState.load(), 0);
 
     page.clear();
     channel.tick();

@@ -241,7 +241,7 @@ TEST_F (ParameterTable, MatchesTheWrittenTableRowByRow)
         EXPECT_EQ (ranged->getName (100), cells[1]);
         EXPECT_EQ (ranged->getVersionHint(), cells[4].getIntValue());
         EXPECT_NEAR (ranged->convertFrom0to1 (ranged->getDefaultValue()), defaultValue, 1e-4);
-        EXPECT_NEAR (processor.valueTreeState.getRawParameterValue (id)->load(), defaultValue, 1e-4);
+        EXPECT_NEAR (processor.parameters().tree().getRawParameterValue (id)->load(), defaultValue, 1e-4);
         ++kindCounts[kind];
 
         const auto& range = ranged->getNormalisableRange();
@@ -303,22 +303,22 @@ TEST_F (ParameterTable, SkewsAreTheStatedValues)
                                                   { "choRate", 0.367314f },    { "tnLow", 0.343139f },
                                                   { "tnHigh", 0.444854f } };
     for (auto [id, skew] : skews)
-        EXPECT_NEAR (processor.valueTreeState.getParameterRange (id).skew, skew, 1e-6) << id;
+        EXPECT_NEAR (processor.parameters().tree().getParameterRange (id).skew, skew, 1e-6) << id;
 }
 
 TEST_F (ParameterTable, RingRatioHoldsItsDefaultAndCentreExactly)
 {
-    auto* ratio = processor.valueTreeState.getParameter ("ringRatio");
+    auto* ratio = processor.parameters().tree().getParameter ("ringRatio");
     EXPECT_EQ (ratio->convertFrom0to1 (ratio->getDefaultValue()), 1.0f);
     EXPECT_EQ (ratio->convertFrom0to1 (ratio->convertTo0to1 (2.0f)), 2.0f);
-    EXPECT_FLOAT_EQ (processor.valueTreeState.getRawParameterValue ("ringRatio")->load(), 1.0f);
+    EXPECT_FLOAT_EQ (processor.parameters().tree().getRawParameterValue ("ringRatio")->load(), 1.0f);
 }
 
 TEST_F (ParameterTable, SharedChoiceListsAndPartIds)
 {
-    EXPECT_EQ (OstrelProcessor::carrierNames(), juce::StringArray::fromTokens (kCarriers, ";", ""));
+    EXPECT_EQ (Parameters::carrierNames(), juce::StringArray::fromTokens (kCarriers, ";", ""));
 
-    const auto& ids = OstrelProcessor::partIds();
+    const auto& ids = Parameters::partIds();
     ASSERT_EQ (ids.size(), 61);
     EXPECT_EQ (ids[0], "v0On");
     EXPECT_EQ (ids[13], "v1Fmt");
@@ -326,6 +326,6 @@ TEST_F (ParameterTable, SharedChoiceListsAndPartIds)
     EXPECT_EQ (ids[56], "singer");
     EXPECT_EQ (ids[60], "arrange");
     for (int i = 0; i < ids.size(); ++i)
-        EXPECT_EQ (processor.partRawValues[(size_t) i], processor.valueTreeState.getRawParameterValue (ids[i]));
+        EXPECT_EQ (processor.parameters().partRaw (i), processor.parameters().tree().getRawParameterValue (ids[i]));
 }
 } // namespace

@@ -1,5 +1,5 @@
 // Preparation of the processor: buffers and seeds, the latency it reports and the tail.
-#include "plugin/PluginProcessor.h"
+#include "tests/support/AudioPathAccess.h"
 #include "plugin/audio/TailLength.h"
 #include "tests/support/JuceTestEnvironment.h"
 #include "tests/support/ParameterAccess.h"
@@ -22,7 +22,7 @@ protected:
     {
         auto p = std::make_unique<OstrelProcessor> (Deliverable::midi);
         for (auto [id, value] : settings)
-            ostrel::test::setPlain (p->valueTreeState, id, value);
+            ostrel::test::setPlain (p->parameters().tree(), id, value);
         p->prepareToPlay (rate, block);
         return p;
     }
@@ -59,11 +59,11 @@ TEST_F (ProcessorLatency, ReportedLatencyAcrossRatesAndSettings)
             const auto p = prepared (c.settings, r.rate);
             const auto fx = (c.harmony ? r.harmony : 0) + (c.shifter ? r.shifter : 0);
             EXPECT_EQ (p->engineLatency(), r.engine);
-            EXPECT_EQ (p->currentFxLatency(), fx);
+            EXPECT_EQ (internals (*p).currentFxLatency(), fx);
             EXPECT_EQ (p->getLatencySamples(), r.engine + fx);
-            EXPECT_EQ (p->reportedLatency.load(), r.engine + fx);
-            EXPECT_EQ (p->engineDelayRing.getNumSamples(), r.engine);
-            EXPECT_EQ (p->dryRing.getNumSamples(), r.engine + r.harmony + r.shifter + 1);
+            EXPECT_EQ (p->published().reportedLatency.load(), r.engine + fx);
+            EXPECT_EQ (internals (*p).engineDelayRing.getNumSamples(), r.engine);
+            EXPECT_EQ (internals (*p).dryRing.getNumSamples(), r.engine + r.harmony + r.shifter + 1);
         }
 
     EXPECT_EQ (prepared ({})->getLatencySamples(), 1536); // 240 + 1296 at 48 kHz
@@ -88,10 +88,10 @@ TEST_F (ProcessorLatency, TimerReportsLatencyChanges)
     for (const auto& [settings, latency] : steps)
     {
         for (auto [id, value] : settings)
-            ostrel::test::setPlain (p->valueTreeState, id, value);
+            ostrel::test::setPlain (p->parameters().tree(), id, value);
         p->timerCallback();
         EXPECT_EQ (p->getLatencySamples(), latency);
-        EXPECT_EQ (p->reportedLatency.load(), latency);
+        EXPECT_EQ (p->published().reportedLatency.load(), latency);
     }
 }
 
@@ -100,16 +100,16 @@ TEST_F (ProcessorLatency, PreparationSizesEveryBufferToTheChunk)
     for (auto [block, chunk] : { std::pair { 0, 1 }, std::pair { 1, 1 }, std::pair { 512, 512 } })
     {
         const auto p = prepared ({}, 48000.0, block);
-        EXPECT_EQ (p->chunkSize, chunk);
-        for (auto* buffer : { &p->inputBuffer, &p->leadBuffer, &p->engineBuffer, &p->dryDelayed })
+        EXPECT_EQ (internals (*p).chunkSize, chunk);
+        for (auto* buffer : { &internals (*p).inputBuffer, &internals (*p).leadBuffer, &internals (*p).engineBuffer, &internals (*p).dryDelayed })
         {
             EXPECT_EQ (buffer->getNumChannels(), 2);
             EXPECT_EQ (buffer->getNumSamples(), chunk);
         }
-        for (auto* work : { &p->pitchTrack, &p->harmonyGain, &p->nhOutL, &p->nhOutR, &p->mainDryL, &p->mainDryR,
-                            &p->alignedPitch, &p->harmonyL, &p->harmonyR })
+        for (auto* work : { &internals (*p).pitchTrack, &internals (*p).harmonyGain, &internals (*p).nhOutL, &internals (*p).nhOutR, &internals (*p).mainDryL, &internals (*p).mainDryR,
+                            &internals (*p).alignedPitch, &internals (*p).harmonyL, &internals (*p).harmonyR })
             EXPECT_EQ (work->size(), (size_t) chunk);
-        EXPECT_EQ (p->voiceGains.size(), (size_t) (8 * chunk));
+        EXPECT_EQ (internals (*p).voiceGains.size(), (size_t) (8 * chunk));
 
         // A host announcing blocks of 0 samples may still send short blocks.
         for (int length : { 1, 7 })
@@ -137,35 +137,35 @@ TEST_F (ProcessorLatency, PreparationSeedsCrossfadesGuardAndSmoothers)
     for (const auto& s : seeds)
     {
         const auto p = prepared (s.settings);
-        EXPECT_EQ (p->modeMix, s.modeMix);
-        EXPECT_EQ (p->alignMix, s.alignMix);
-        EXPECT_EQ (p->bypassMix, s.bypassMix);
+        EXPECT_EQ (internals (*p).modeMix, s.modeMix);
+        EXPECT_EQ (internals (*p).alignMix, s.alignMix);
+        EXPECT_EQ (internals (*p).bypassMix, s.bypassMix);
     }
 
     const auto p = prepared ({ { "inGain", 0.0005f }, { "outGain", -6.0f }, { "dryWet", 40.0f }, { "mix", 70.0f } });
-    EXPECT_EQ (p->inGainSmooth.getCurrentValue(), 1.0f); // within a thousandth of a dB: exactly unity
-    EXPECT_NEAR (p->outGainSmooth.getCurrentValue(), std::pow (10.0f, -6.0f / 20.0f), 1e-6);
-    EXPECT_NEAR (p->dryWetSmooth.getCurrentValue(), 0.4f, 1e-6);
-    EXPECT_NEAR (p->mixSmooth.getCurrentValue(), 0.7f, 1e-6);
-    for (auto* smoother : { &p->inGainSmooth, &p->outGainSmooth, &p->dryWetSmooth, &p->mixSmooth })
+    EXPECT_EQ (internals (*p).inGainSmooth.getCurrentValue(), 1.0f); // within a thousandth of a dB: exactly unity
+    EXPECT_NEAR (internals (*p).outGainSmooth.getCurrentValue(), std::pow (10.0f, -6.0f / 20.0f), 1e-6);
+    EXPECT_NEAR (internals (*p).dryWetSmooth.getCurrentValue(), 0.4f, 1e-6);
+    EXPECT_NEAR (internals (*p).mixSmooth.getCurrentValue(), 0.7f, 1e-6);
+    for (auto* smoother : { &internals (*p).inGainSmooth, &internals (*p).outGainSmooth, &internals (*p).dryWetSmooth, &internals (*p).mixSmooth })
         EXPECT_FALSE (smoother->isSmoothing());
 
-    EXPECT_FLOAT_EQ (p->bypassStep, 1.0f / 480.0f);
-    EXPECT_EQ (p->fadeInLength, 960);
-    EXPECT_EQ (p->fadeInGain, 1.0f);
-    EXPECT_EQ (p->limiterGain, 1.0);
-    EXPECT_DOUBLE_EQ (p->limiterRelease, 1.0 - std::exp (-1.0 / 2880.0));
-    EXPECT_EQ (p->muteCountdown, 0);
-    EXPECT_EQ (p->eoGain, 1.0);
-    EXPECT_EQ (p->soloGain, 1.0);
-    EXPECT_EQ (p->measLastSlot, -1);
+    EXPECT_FLOAT_EQ (internals (*p).bypassStep, 1.0f / 480.0f);
+    EXPECT_EQ (internals (*p).fadeInLength, 960);
+    EXPECT_EQ (internals (*p).fadeInGain, 1.0f);
+    EXPECT_EQ (internals (*p).limiterGain, 1.0);
+    EXPECT_DOUBLE_EQ (internals (*p).limiterRelease, 1.0 - std::exp (-1.0 / 2880.0));
+    EXPECT_EQ (internals (*p).muteCountdown, 0);
+    EXPECT_EQ (internals (*p).eoGain, 1.0);
+    EXPECT_EQ (internals (*p).soloGain, 1.0);
+    EXPECT_EQ (internals (*p).measLastSlot, -1);
 
     // The smoothers ramp over 30 ms from here on.
-    p->inGainSmooth.setTargetValue (2.0f);
+    internals (*p).inGainSmooth.setTargetValue (2.0f);
     for (int i = 0; i < 1439; ++i)
-        p->inGainSmooth.getNextValue();
-    EXPECT_TRUE (p->inGainSmooth.isSmoothing());
-    EXPECT_FLOAT_EQ (p->inGainSmooth.getNextValue(), 2.0f);
+        internals (*p).inGainSmooth.getNextValue();
+    EXPECT_TRUE (internals (*p).inGainSmooth.isSmoothing());
+    EXPECT_FLOAT_EQ (internals (*p).inGainSmooth.getNextValue(), 2.0f);
 }
 
 TEST (TailLength, Rules)
@@ -226,13 +226,13 @@ TEST_F (ProcessorLatency, TailFollowsParametersAndHostTempo)
     EXPECT_EQ (p->getTailLengthSeconds(), 0.5);
 
     for (auto [id, value] : Settings { { "dlyOn", 1 }, { "dlyTime", 3 }, { "dlyFb", 0 } })
-        ostrel::test::setPlain (p->valueTreeState, id, value);
+        ostrel::test::setPlain (p->parameters().tree(), id, value);
     EXPECT_NEAR (p->getTailLengthSeconds(), 0.5 + 0.5 * 2, 1e-9); // the initial 120 bpm
-    p->bpm = 20.0f;
+    internals (*p).published().bpm = 20.0f;
     EXPECT_NEAR (p->getTailLengthSeconds(), 0.5 + 2.0 * 2, 1e-9);
 
     for (auto [id, value] : Settings { { "engMode", 1 }, { "freeze", 1 }, { "rvbOn", 1 }, { "rvbSize", 100 } })
-        ostrel::test::setPlain (p->valueTreeState, id, value);
+        ostrel::test::setPlain (p->parameters().tree(), id, value);
     EXPECT_EQ (p->getTailLengthSeconds(), 30.0);
 }
 } // namespace

@@ -1,5 +1,5 @@
 // The processor as a host sees it: identity, buses, fixed answers and lifetime.
-#include "plugin/PluginProcessor.h"
+#include "tests/support/AudioPathAccess.h"
 #include "tests/support/JuceTestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ TEST_F (ProcessorShape, TheTwoDeliverablesDifferOnlyInNameAndMidi)
         EXPECT_FALSE (p.isMidiEffect());
         EXPECT_TRUE (p.hasEditor());
         EXPECT_EQ (p.getParameters().size(), 208);
-        EXPECT_EQ (p.getBypassParameter(), p.valueTreeState.getParameter ("bypass"));
+        EXPECT_EQ (p.getBypassParameter(), p.parameters().tree().getParameter ("bypass"));
     }
 }
 
@@ -107,39 +107,39 @@ TEST_F (ProcessorShape, ProgramsAreASingleDefault)
     for (int index : { -1, 0, 1, 99 })
         EXPECT_EQ (p.getProgramName (index), "Default");
 
-    const auto before = p.valueTreeState.copyState().toXmlString();
+    const auto before = p.parameters().tree().copyState().toXmlString();
     p.setCurrentProgram (3);
     p.changeProgramName (0, "Renamed");
     EXPECT_EQ (p.getCurrentProgram(), 0);
     EXPECT_EQ (p.getProgramName (0), "Default");
-    EXPECT_EQ (p.valueTreeState.copyState().toXmlString(), before);
+    EXPECT_EQ (p.parameters().tree().copyState().toXmlString(), before);
 }
 
 TEST_F (ProcessorShape, FreshInstanceDefaults)
 {
     OstrelProcessor p (Deliverable::midi);
-    EXPECT_TRUE (p.stateChanged.load());
-    EXPECT_EQ (p.requestedChainOrder.load(), 0xCBA9876543210ull);
-    EXPECT_EQ (p.activeChainOrder, 0xCBA9876543210ull);
-    EXPECT_EQ (p.chainFadeGain, 1.0f);
-    EXPECT_EQ (p.chunkSize, 0);
-    EXPECT_EQ (p.sectionIndex.load(), -1);
-    EXPECT_EQ (p.partNames, juce::StringArray ({ "Verse", "Lift", "Chorus", "Ad-lib" }));
-    for (auto& has : p.partHas)
-        EXPECT_FALSE (has.load());
-    EXPECT_EQ (p.valueTreeState.state.getType().toString(), "OSTREL");
+    EXPECT_TRUE (p.session().stateChanged.load());
+    EXPECT_EQ (p.session().requestedChainOrder(), 0xCBA9876543210ull);
+    EXPECT_EQ (internals (p).activeChainOrder, 0xCBA9876543210ull);
+    EXPECT_EQ (internals (p).chainFadeGain, 1.0f);
+    EXPECT_EQ (internals (p).chunkSize, 0);
+    EXPECT_EQ (p.published().sectionIndex.load(), -1);
+    EXPECT_EQ (p.session().partsVar()["names"], juce::var (juce::StringArray ({ "Verse", "Lift", "Chorus", "Ad-lib" })));
+    EXPECT_EQ (p.session().partsVar()["has"], juce::var (juce::Array<juce::var> { false, false, false, false }));
+    const auto& params = p.parameters();
     for (int c = 0; c < 4; ++c)
-        EXPECT_EQ (p.carrierRaw[(size_t) c], p.valueTreeState.getRawParameterValue ("car" + juce::String (c)));
-    EXPECT_EQ (p.voiceRaw[7][6], p.valueTreeState.getRawParameterValue ("v7Fmt"));
-    EXPECT_EQ (p.partIndex.at ("arrange"), 60);
+        EXPECT_EQ (params.carrierRaw (c), params.tree().getRawParameterValue ("car" + juce::String (c)));
+    EXPECT_EQ (params.voiceRaw (7, 6), params.tree().getRawParameterValue ("v7Fmt"));
+    EXPECT_EQ (params.partIndexOf ("arrange"), 60);
+    EXPECT_EQ (params.tree().state.getType().toString(), "OSTREL");
 }
 
 TEST_F (ProcessorShape, ParameterChangesRaiseTheStateFlag)
 {
     OstrelProcessor p (Deliverable::midi);
-    p.stateChanged.store (false);
-    p.valueTreeState.getParameter ("mix")->setValueNotifyingHost (0.25f);
-    EXPECT_TRUE (p.stateChanged.exchange (false));
+    p.session().stateChanged.store (false);
+    p.parameters().tree().getParameter ("mix")->setValueNotifyingHost (0.25f);
+    EXPECT_TRUE (p.session().stateChanged.exchange (false));
 }
 
 TEST_F (ProcessorShape, UnpreparedProcessorSurvivesEveryHostCall)

@@ -1,6 +1,6 @@
 // The audio path after preparation never allocates, frees, locks or calls the system, and bad input
 // never reaches the output as a non-finite value.
-#include "plugin/PluginProcessor.h"
+#include "tests/support/AudioPathAccess.h"
 #include "tests/support/FakePlayHead.h"
 #include "tests/support/FixedEngineStreams.h"
 #include "tests/support/JuceTestEnvironment.h"
@@ -72,21 +72,21 @@ protected:
 
         for (auto [id, value] : { std::pair { "sectionsOn", 1.0f }, { "part", 2.0f }, { "inGain", 3.0f }, { "v2On", 1.0f },
                                   { "v5On", 1.0f }, { "fixedLat", 1.0f }, { "lvlOn", 1.0f }, { "dryWet", 70.0f } })
-            ostrel::test::setPlain (p->valueTreeState, id, value);
+            ostrel::test::setPlain (p->parameters().tree(), id, value);
         // Harmonies sounding, a compare measurement, eyes-off matching and an order change under way.
         streams.pitchHz = 220.0f;
         streams.shifts[2] = 4.0f;
         streams.shifts[5] = -12.0f;
-        p->engineStreamOverride = &streams;
-        p->measSlotRequest = 1;
-        p->eoOn = true;
-        p->setSectionsFromVar (
+        p->setEngineStreamOverride (&streams);
+        p->requests().measSlotRequest = 1;
+        p->requests().eoOn = true;
+        p->session().setSectionsFromVar (
             juce::JSON::parse (R"({"list": [{"start": 0, "end": 1e6, "ov": {"bands": 12, "release": 80, "other": 1}}]})"));
-        p->partHas[1] = true;
-        p->engine.setLaneSample (1, std::vector<float> (4800, 0.1f), 48000.0);
+        p->session().setHasPart (1, true);
+        internals (*p).engine.setLaneSample (1, std::vector<float> (4800, 0.1f), 48000.0);
 
         p->prepareToPlay (48000.0, 256);
-        p->setChainOrder ({ 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0 });
+        p->session().setChainOrder ({ 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0 });
         return p;
     }
 
@@ -123,8 +123,8 @@ TEST_P (RealTimePath, ProcessBlockAfterPreparationIsRealTimeSafe)
             counts = watch.counts();
         }
         EXPECT_TRUE (isClean (counts)) << (mono ? "mono" : "stereo");
-        EXPECT_EQ (p->sectionIndex.load(), 0);
-        EXPECT_NE (p->engine.laneSamples.current (1), nullptr);
+        EXPECT_EQ (p->published().sectionIndex.load(), 0);
+        EXPECT_NE (internals (*p).engine.laneSamples.current (1), nullptr);
     }
 }
 
@@ -148,7 +148,7 @@ TEST_P (RealTimePath, BadInputNeverReachesTheOutputAsNonFinite)
                 for (int i = 0; i < 512; ++i)
                     ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i))) << bad << " at " << i;
         }
-        EXPECT_TRUE (std::isfinite (p->engine.inDb.load()));
+        EXPECT_TRUE (std::isfinite (internals (*p).engine.published.inDb.load()));
     }
 }
 

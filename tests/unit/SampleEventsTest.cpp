@@ -91,14 +91,14 @@ TEST_F (SampleEvents, DropStoresTheFileInTheSamplesFolderWithoutReplacingOthers)
     ASSERT_TRUE (stored.existsAsFile());
     EXPECT_TRUE (stored.hasIdenticalContentTo (kick));
     EXPECT_EQ (laneName (0), "Kick Hard.wav");
-    EXPECT_EQ (proc.stateProperty ("sample0").toString(), stored.getFullPathName());
+    EXPECT_EQ (proc.session().stateProperty ("sample0").toString(), stored.getFullPathName());
 
     // The same name with other content goes beside it; the same content is used again.
     drop (1, "Kick: Hard.wav", base64Of (other));
     EXPECT_TRUE (stored.hasIdenticalContentTo (kick));
     EXPECT_TRUE (music.samples().getChildFile ("Kick Hard (2).wav").hasIdenticalContentTo (other));
     drop (2, "Kick Hard.wav", base64Of (kick));
-    EXPECT_EQ (proc.stateProperty ("sample2").toString(), stored.getFullPathName());
+    EXPECT_EQ (proc.session().stateProperty ("sample2").toString(), stored.getFullPathName());
     EXPECT_EQ (music.samples().getNumberOfChildFiles (juce::File::findFiles), 2);
 
     // Names that give no safe file name are stored under the default name.
@@ -190,13 +190,13 @@ TEST_F (SampleEvents, BadDropsChangeNoFile)
 TEST_F (SampleEvents, ClearEmptiesTheLane)
 {
     const auto tone = ostrel::test::writeTone (music.outside ("Vowel.wav"));
-    ASSERT_TRUE (proc.loadLaneSample (1, tone));
-    proc.laneMissing[1].store (true);
+    ASSERT_TRUE (proc.session().loadLaneSample (1, tone));
+    proc.session().setLaneMissingForTests (1, true);
 
     send ("sampleClear", lanePayload (1));
     for (const auto* key : { "sample1", "sampleOrig1", "sampleData1", "sampleName1" })
-        EXPECT_TRUE (proc.stateProperty (key).isVoid()) << key;
-    EXPECT_FALSE (proc.laneMissing[1].load());
+        EXPECT_TRUE (proc.session().stateProperty (key).isVoid()) << key;
+    EXPECT_FALSE (proc.session().laneMissing (1));
     EXPECT_EQ (laneName (1), "");
     EXPECT_TRUE (tone.existsAsFile()) << "the user's file stays";
 

@@ -16,42 +16,42 @@ protected:
 
 TEST_F (SongEvents, AnalyzeAndCancel)
 {
-    auto& eng = proc.engine;
-    eng.learnProgress.store (0.7f);
+    auto& eng = internals (proc).engine;
+    eng.published.learnProgress.store (0.7f);
     send ("analyze");
-    EXPECT_TRUE (eng.learnRequest.load());
-    EXPECT_EQ (eng.learnProgress.load(), 0.0f);
+    EXPECT_TRUE (eng.requests.learnRequest.load());
+    EXPECT_EQ (eng.published.learnProgress.load(), 0.0f);
 
     // Cancelling a running analysis returns it to idle; a finished one keeps its result.
-    eng.learnState.store (1);
+    eng.published.learnState.store (1);
     send ("analyzeCancel");
-    EXPECT_FALSE (eng.learnRequest.load());
-    EXPECT_EQ (eng.learnState.load(), 0);
+    EXPECT_FALSE (eng.requests.learnRequest.load());
+    EXPECT_EQ (eng.published.learnState.load(), 0);
 
-    eng.learnState.store (2);
+    eng.published.learnState.store (2);
     send ("analyze");
     send ("analyzeCancel");
-    EXPECT_FALSE (eng.learnRequest.load());
-    EXPECT_EQ (eng.learnState.load(), 2);
+    EXPECT_FALSE (eng.requests.learnRequest.load());
+    EXPECT_EQ (eng.published.learnState.load(), 2);
 
     send ("keyRelearn");
-    EXPECT_TRUE (eng.keyRelearn.load());
+    EXPECT_TRUE (eng.requests.keyRelearn.load());
     EXPECT_TRUE (page.events.empty());
 }
 
 TEST_F (SongEvents, RecordingStartsCleanAndStopsWithTheBarStatistics)
 {
-    auto& eng = proc.engine;
-    eng.songStats.frames[3].store (9.0f);
-    eng.songBar.store (40);
+    auto& eng = internals (proc).engine;
+    eng.published.songStats.frames[3].store (9.0f);
+    eng.published.songBar.store (40);
     send ("songStart");
-    EXPECT_TRUE (eng.songRec.load());
-    EXPECT_EQ (eng.songBar.load(), -1);
-    EXPECT_EQ (eng.songStats.frames[3].load(), 0.0f);
+    EXPECT_TRUE (eng.requests.songRec.load());
+    EXPECT_EQ (eng.published.songBar.load(), -1);
+    EXPECT_EQ (eng.published.songStats.frames[3].load(), 0.0f);
 
     // Nothing recorded: five empty arrays.
     send ("songStop");
-    EXPECT_FALSE (eng.songRec.load());
+    EXPECT_FALSE (eng.requests.songRec.load());
     auto stats = page.last ("songStats");
     EXPECT_EQ (keysOf (stats), juce::StringArray ({ "frames", "hopSec", "vowel", "cons", "sib", "rms", "beatsPerBar" }));
     for (const auto* row : { "frames", "vowel", "cons", "sib", "rms" })
@@ -64,10 +64,10 @@ TEST_F (SongEvents, RecordingStartsCleanAndStopsWithTheBarStatistics)
 
     // Bars 0..n-1 of each array, at most 512.
     send ("songStart");
-    eng.songStats.frames[0].store (360.0f);
-    eng.songStats.rms[2].store (0.25f);
-    eng.songBar.store (2);
-    proc.beatsPerBar.store (3);
+    eng.published.songStats.frames[0].store (360.0f);
+    eng.published.songStats.rms[2].store (0.25f);
+    eng.published.songBar.store (2);
+    internals (proc).published().beatsPerBar.store (3);
     send ("songStop");
     stats = page.last ("songStats");
     EXPECT_EQ (stats["frames"].size(), 3);
@@ -75,36 +75,36 @@ TEST_F (SongEvents, RecordingStartsCleanAndStopsWithTheBarStatistics)
     EXPECT_DOUBLE_EQ (static_cast<double> (stats["rms"][2]), 0.25);
     EXPECT_EQ (static_cast<int> (stats["beatsPerBar"]), 3);
 
-    eng.songBar.store (600);
+    eng.published.songBar.store (600);
     send ("songStop");
     EXPECT_EQ (page.last ("songStats")["sib"].size(), 512);
 }
 
 TEST_F (SongEvents, ChainOrderOfThirteenSlots)
 {
-    const auto identity = proc.requestedChainOrder.load();
+    const auto identity = proc.session().requestedChainOrder();
     for (const auto* payload : { "[0,1,2,3,4,5,6,7,8,9,10,11]", "[0,1,2,3,4,5,6,7,8,9,10,11,12,12]",
                                  "[0,1,2,3,4,5,6,7,8,9,10,11,11]", "[0,1,2,3,4,5,6,7,8,9,10,11,13]", "{}", "7" })
     {
         send ("fxOrder", json (payload));
-        EXPECT_EQ (proc.requestedChainOrder.load(), identity) << payload;
+        EXPECT_EQ (proc.session().requestedChainOrder(), identity) << payload;
     }
-    EXPECT_TRUE (proc.stateProperty ("fxOrder").isVoid() || proc.stateProperty ("fxOrder") == "0,1,2,3,4,5,6,7,8,9,10,11,12");
+    EXPECT_TRUE (proc.session().stateProperty ("fxOrder").isVoid() || proc.session().stateProperty ("fxOrder") == "0,1,2,3,4,5,6,7,8,9,10,11,12");
 
     send ("fxOrder", json (R"([12,11,10,9,8,7,6,5,4,3,2,1,"0"])"));
-    EXPECT_EQ (proc.requestedChainOrder.load(), 0x0123456789ABCull);
-    EXPECT_EQ (proc.stateProperty ("fxOrder").toString(), "12,11,10,9,8,7,6,5,4,3,2,1,0");
+    EXPECT_EQ (proc.session().requestedChainOrder(), 0x0123456789ABCull);
+    EXPECT_EQ (proc.session().stateProperty ("fxOrder").toString(), "12,11,10,9,8,7,6,5,4,3,2,1,0");
 }
 
 TEST_F (SongEvents, GridAndSongMapReachTheProcessor)
 {
     send ("grid", json (R"({"map":[20,-3]})"));
-    EXPECT_EQ (static_cast<int> (proc.gridToVar()["map"][0]), 15);
-    EXPECT_EQ (static_cast<int> (proc.gridToVar()["map"][1]), 0);
+    EXPECT_EQ (static_cast<int> (proc.session().gridToVar()["map"][0]), 15);
+    EXPECT_EQ (static_cast<int> (proc.session().gridToVar()["map"][1]), 0);
 
     send ("sections", json (R"({"list":[{"start":0,"end":16,"ov":{"bands":12}}],"bpb":4})"));
-    EXPECT_EQ (proc.sections.size(), 1u);
-    EXPECT_EQ (static_cast<int> (juce::JSON::parse (proc.stateProperty ("sections").toString())["list"][0]["ov"]["bands"]), 12);
+    EXPECT_EQ (proc.session().sectionsCopy().size(), 1u);
+    EXPECT_EQ (static_cast<int> (juce::JSON::parse (proc.session().stateProperty ("sections").toString())["list"][0]["ov"]["bands"]), 12);
 
     // A song map far beyond what the page builds is not taken.
     juce::MemoryOutputStream huge;
@@ -114,30 +114,30 @@ TEST_F (SongEvents, GridAndSongMapReachTheProcessor)
              << ",\"ov\":{\"bands\":8,\"release\":20,\"sib\":10,\"width\":50}}";
     huge << "],\"bpb\":4}";
     send ("sections", juce::JSON::parse (huge.toString()));
-    EXPECT_EQ (proc.sections.size(), 1u);
+    EXPECT_EQ (proc.session().sectionsCopy().size(), 1u);
 }
 
 TEST_F (SongEvents, PartsStoreClearAndRename)
 {
-    proc.valueTreeState.getParameter ("v1Pan")->setValueNotifyingHost (
-        proc.valueTreeState.getParameter ("v1Pan")->convertTo0to1 (-45.0f));
-    const auto pan = OstrelProcessor::partIds().indexOf ("v1Pan");
+    proc.parameters().tree().getParameter ("v1Pan")->setValueNotifyingHost (
+        proc.parameters().tree().getParameter ("v1Pan")->convertTo0to1 (-45.0f));
+    const auto pan = Parameters::partIds().indexOf ("v1Pan");
 
-    proc.stateChanged.store (false);
-    auto revision = proc.partsRevision.load();
+    proc.session().stateChanged.store (false);
+    auto revision = proc.session().partsRevision.load();
     send ("parts", json (R"({"op":"store","i":2})"));
-    EXPECT_TRUE (proc.partHas[2].load());
-    EXPECT_TRUE (proc.stateChanged.load());
-    EXPECT_EQ (proc.partsRevision.load(), ++revision) << "the next tick sends \"parts\"";
-    EXPECT_TRUE (static_cast<bool> (juce::JSON::parse (proc.stateProperty ("parts").toString())["has"][2]));
-    EXPECT_NEAR (proc.partSnapshot[2][(size_t) pan].load(), -45.0f, 1e-4);
+    EXPECT_TRUE (proc.session().hasPart (2));
+    EXPECT_TRUE (proc.session().stateChanged.load());
+    EXPECT_EQ (proc.session().partsRevision.load(), ++revision) << "the next tick sends \"parts\"";
+    EXPECT_TRUE (static_cast<bool> (juce::JSON::parse (proc.session().stateProperty ("parts").toString())["has"][2]));
+    EXPECT_NEAR (proc.session().partValue (2, pan), -45.0f, 1e-4);
     for (int i = 0; i < OstrelProcessor::numPartIds; ++i)
-        EXPECT_EQ (proc.partSnapshot[2][(size_t) i].load(), proc.partRawValues[(size_t) i]->load());
+        EXPECT_EQ (proc.session().partValue (2, i), proc.parameters().partRaw (i)->load());
 
     send ("parts", json (R"({"op":"clear","i":2})"));
-    EXPECT_FALSE (proc.partHas[2].load());
-    EXPECT_EQ (proc.partsRevision.load(), ++revision);
-    proc.stateChanged.store (false);
+    EXPECT_FALSE (proc.session().hasPart (2));
+    EXPECT_EQ (proc.session().partsRevision.load(), ++revision);
+    proc.session().stateChanged.store (false);
 
     const struct
     {
@@ -153,20 +153,20 @@ TEST_F (SongEvents, PartsStoreClearAndRename)
     for (const auto& r : renames)
     {
         send ("parts", json (r.payload));
-        EXPECT_EQ (proc.partName (r.part), r.name) << r.payload;
-        EXPECT_EQ (proc.partsRevision.load(), ++revision);
+        EXPECT_EQ (proc.session().partName (r.part), r.name) << r.payload;
+        EXPECT_EQ (proc.session().partsRevision.load(), ++revision);
     }
-    EXPECT_FALSE (proc.stateChanged.load()) << "a name is not a parameter change";
+    EXPECT_FALSE (proc.session().stateChanged.load()) << "a name is not a parameter change";
 
     // Indices outside 0..3 and other operations change nothing.
-    const auto names = juce::JSON::toString (proc.partsVar()["names"]);
-    proc.stateChanged.store (false);
+    const auto names = juce::JSON::toString (proc.session().partsVar()["names"]);
+    proc.session().stateChanged.store (false);
     for (const auto* payload : { R"({"op":"store","i":4})", R"({"op":"store","i":-1})", R"({"op":"rename","i":4,"name":"x"})",
                                  R"({"op":"store","i":1e12})", R"({"op":"keep","i":1})", R"({"i":1})" })
         send ("parts", json (payload));
-    EXPECT_EQ (juce::JSON::toString (proc.partsVar()["names"]), names);
-    EXPECT_FALSE (proc.partHas[1].load());
-    EXPECT_FALSE (proc.stateChanged.load());
-    EXPECT_EQ (proc.partsRevision.load(), revision);
+    EXPECT_EQ (juce::JSON::toString (proc.session().partsVar()["names"]), names);
+    EXPECT_FALSE (proc.session().hasPart (1));
+    EXPECT_FALSE (proc.session().stateChanged.load());
+    EXPECT_EQ (proc.session().partsRevision.load(), revision);
 }
 } // namespace

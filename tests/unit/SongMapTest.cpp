@@ -12,7 +12,7 @@ class SongMap : public StateTest
 protected:
     OstrelProcessor p { Deliverable::midi };
 
-    void setMap (const juce::String& json) { p.setSectionsFromVar (juce::JSON::parse (json)); }
+    void setMap (const juce::String& json) { p.session().setSectionsFromVar (juce::JSON::parse (json)); }
 };
 
 // Mirrors the engine record's nine fields the song map may change.
@@ -27,10 +27,10 @@ TEST_F (SongMap, EmptySectionsAreDroppedButTheTextIsKeptAsSent)
     const juce::String text = R"({"bpb":4,"list":[{"name":"Gap","start":8,"end":8},{"start":8,"end":4},)"
                               R"({"start":0,"end":8,"type":"verse","b0":0,"b1":2}]})";
     setMap (text);
-    ASSERT_EQ (p.sections.size(), 1u);
-    EXPECT_DOUBLE_EQ (p.sections[0].start, 0.0);
-    EXPECT_DOUBLE_EQ (p.sections[0].end, 8.0);
-    EXPECT_EQ (juce::JSON::toString (juce::JSON::parse (p.stateProperty ("sections").toString())),
+    ASSERT_EQ (p.session().sectionsCopy().size(), 1u);
+    EXPECT_DOUBLE_EQ (p.session().sectionsCopy()[0].start, 0.0);
+    EXPECT_DOUBLE_EQ (p.session().sectionsCopy()[0].end, 8.0);
+    EXPECT_EQ (juce::JSON::toString (juce::JSON::parse (p.session().stateProperty ("sections").toString())),
                juce::JSON::toString (juce::JSON::parse (text)));
 }
 
@@ -56,9 +56,9 @@ TEST_F (SongMap, OverridesAreClampedAndTheLastOfAnIdWins)
     for (const auto& c : cases)
     {
         setMap (juce::String (R"({"list":[{"start":0,"end":4,"ov":)") + c.ov + "}]}");
-        ASSERT_EQ (p.sections.size(), 1u) << c.ov;
+        ASSERT_EQ (p.session().sectionsCopy().size(), 1u) << c.ov;
         Record record;
-        p.sections[0].resolved.applyTo (record);
+        p.session().sectionsCopy()[0].resolved.applyTo (record);
         EXPECT_EQ (record.bands, c.expected.bands) << c.ov;
         EXPECT_FLOAT_EQ (record.release, c.expected.release) << c.ov;
         EXPECT_FLOAT_EQ (record.sib, c.expected.sib) << c.ov;
@@ -86,9 +86,9 @@ TEST_F (SongMap, TheFirstSectionHoldingThePositionPlays)
         int index;
     } cases[] { { -0.1, -1 }, { 0.0, 0 }, { 8.0, 0 }, { 15.999, 0 }, { 16.0, 1 }, { 32.0, -1 }, { 40.0, 2 }, { 48.0, -1 } };
 
-    const juce::SpinLock::ScopedLockType lock (p.sectionsLock);
+    ostrel::EngineParams record;
     for (const auto& c : cases)
-        EXPECT_EQ (p.findSection (c.position), c.index) << c.position;
+        EXPECT_EQ (p.session().tryApplySection (c.position, record).value_or (-2), c.index) << c.position;
 }
 
 TEST_F (SongMap, NonFiniteBoundsAreDroppedAndTheListIsCapped)
@@ -108,35 +108,35 @@ TEST_F (SongMap, NonFiniteBoundsAreDroppedAndTheListIsCapped)
         items.add (item (i, i + 1));
     list->setProperty ("list", items);
 
-    p.setSectionsFromVar (juce::var (list));
-    ASSERT_EQ ((int) p.sections.size(), ostrel::maxSongSections);
-    EXPECT_DOUBLE_EQ (p.sections.front().start, 0.0);
-    EXPECT_DOUBLE_EQ (p.sections.back().start, ostrel::maxSongSections - 1.0);
+    p.session().setSectionsFromVar (juce::var (list));
+    ASSERT_EQ ((int) p.session().sectionsCopy().size(), ostrel::maxSongSections);
+    EXPECT_DOUBLE_EQ (p.session().sectionsCopy().front().start, 0.0);
+    EXPECT_DOUBLE_EQ (p.session().sectionsCopy().back().start, ostrel::maxSongSections - 1.0);
 
     // The stored text keeps the items read (the two dropped ones too), not the unused rest.
-    const auto stored = juce::JSON::parse (p.stateProperty ("sections").toString());
+    const auto stored = juce::JSON::parse (p.session().stateProperty ("sections").toString());
     EXPECT_EQ (stored["list"].size(), ostrel::maxSongSections + 2);
 }
 
 TEST_F (SongMap, RestoreReplacesTheListAndAStateWithoutOneClearsIt)
 {
     OstrelProcessor source (Deliverable::midi);
-    source.setSectionsFromVar (juce::JSON::parse (R"({"list":[{"start":4,"end":12,"ov":{"width":70}}]})"));
+    source.session().setSectionsFromVar (juce::JSON::parse (R"({"list":[{"start":4,"end":12,"ov":{"width":70}}]})"));
     const auto withMap = saveState (source);
     const auto withoutMap = editedState (source, [] (juce::XmlElement& xml) { xml.removeAttribute ("sections"); });
     const auto emptyMap = editedState (source, [] (juce::XmlElement& xml) { xml.setAttribute ("sections", ""); });
 
     restoreState (p, withMap);
-    ASSERT_EQ (p.sections.size(), 1u);
-    EXPECT_FLOAT_EQ (*p.sections[0].resolved.width, 70.0f);
+    ASSERT_EQ (p.session().sectionsCopy().size(), 1u);
+    EXPECT_FLOAT_EQ (*p.session().sectionsCopy()[0].resolved.width, 70.0f);
 
     // The previous project's map never stays active, unsaved, in the next one.
     for (const auto* state : { &withoutMap, &emptyMap })
     {
         setMap (R"({"list":[{"start":0,"end":2},{"start":2,"end":3}]})");
         restoreState (p, *state);
-        EXPECT_TRUE (p.sections.empty());
-        EXPECT_FALSE (p.valueTreeState.state.hasProperty ("sections"));
+        EXPECT_TRUE (p.session().sectionsCopy().empty());
+        EXPECT_FALSE (p.parameters().tree().state.hasProperty ("sections"));
     }
 }
 } // namespace

@@ -19,8 +19,8 @@ protected:
     void snapshotPart (int part)
     {
         for (int i = 0; i < OstrelProcessor::numPartIds; ++i)
-            p.partSnapshot[(size_t) part][(size_t) i].store (p.partRawValues[(size_t) i]->load());
-        p.partHas[(size_t) part].store (true);
+            p.session().setPartValue (part, i, p.parameters().partRaw (i)->load());
+        p.session().setHasPart (part, true);
     }
 
     // Restores a state whose "parts" property is `parts`.
@@ -41,7 +41,7 @@ struct HostNotifications : juce::AudioProcessorParameter::Listener
 
 TEST_F (SongParts, FreshPartsJson)
 {
-    const auto v = p.partsVar();
+    const auto v = p.session().partsVar();
     EXPECT_EQ (juce::JSON::toString (v["names"], true), R"(["Verse", "Lift", "Chorus", "Ad-lib"])");
     EXPECT_EQ (juce::JSON::toString (v["has"], true), "[false, false, false, false]");
     EXPECT_EQ (juce::JSON::toString (v["vals"], true), "[[], [], [], []]");
@@ -54,38 +54,38 @@ TEST_F (SongParts, FreshPartsJson)
 TEST_F (SongParts, EditsAreRecordedOnlyIntoTheSelectedPartWithASnapshot)
 {
     snapshotPart (0);
-    const auto before = p.partSnapshot[0][v0Lvl].load();
+    const auto before = p.session().partValue (0, v0Lvl);
 
     // Off: only the state flag.
-    p.stateChanged.store (false);
+    p.session().stateChanged.store (false);
     setPlain (p, "v0Lvl", 10.0f);
-    EXPECT_TRUE (p.stateChanged.load());
-    EXPECT_FLOAT_EQ (p.partSnapshot[0][v0Lvl].load(), before);
+    EXPECT_TRUE (p.session().stateChanged.load());
+    EXPECT_FLOAT_EQ (p.session().partValue (0, v0Lvl), before);
 
     // Chorus has no snapshot: nothing recorded anywhere.
     setPlain (p, "part", chorus);
     setPlain (p, "v0Lvl", 20.0f);
-    EXPECT_FLOAT_EQ (p.partSnapshot[0][v0Lvl].load(), before);
-    EXPECT_FALSE (p.partHas[2].load());
+    EXPECT_FLOAT_EQ (p.session().partValue (0, v0Lvl), before);
+    EXPECT_FALSE (p.session().hasPart (2));
 
     // Verse has one: part parameters are recorded, others are not.
     setPlain (p, "part", verse);
     setPlain (p, "v0Lvl", 30.0f);
     setPlain (p, "mix", 40.0f);
-    EXPECT_FLOAT_EQ (p.partSnapshot[0][v0Lvl].load(), 30.0f);
+    EXPECT_FLOAT_EQ (p.session().partValue (0, v0Lvl), 30.0f);
 }
 
 TEST_F (SongParts, SwitchingAppliesTheSnapshotOnceAndOnlyWhatDiffers)
 {
     snapshotPart (0);
     snapshotPart (2);
-    p.partSnapshot[2][v1Pan].store (-45.0f);
-    p.partSnapshot[2][v0Lvl].store (plainValue (p, "v0Lvl") + 0.00005f); // within 1e-4: left alone
+    p.session().setPartValue (2, v1Pan, -45.0f);
+    p.session().setPartValue (2, v0Lvl, plainValue (p, "v0Lvl") + 0.00005f); // within 1e-4: left alone
     setPlain (p, "v1Pan", 0.0f);
 
     HostNotifications lvl, pan;
-    p.valueTreeState.getParameter ("v0Lvl")->addListener (&lvl);
-    p.valueTreeState.getParameter ("v1Pan")->addListener (&pan);
+    p.parameters().tree().getParameter ("v0Lvl")->addListener (&lvl);
+    p.parameters().tree().getParameter ("v1Pan")->addListener (&pan);
 
     setPlain (p, "part", verse);
     p.timerCallback();
@@ -95,29 +95,29 @@ TEST_F (SongParts, SwitchingAppliesTheSnapshotOnceAndOnlyWhatDiffers)
     EXPECT_EQ (pan.count, 1);
     EXPECT_EQ (lvl.count, 0);
     // Applying is not an edit: the Chorus snapshot keeps its own values.
-    EXPECT_FLOAT_EQ (p.partSnapshot[2][v1Pan].load(), -45.0f);
+    EXPECT_FLOAT_EQ (p.session().partValue (2, v1Pan), -45.0f);
 
     // The same part again does nothing until the selection changes.
     setPlain (p, "v1Pan", 10.0f); // recorded into Chorus
-    p.partSnapshot[2][v1Pan].store (-45.0f);
+    p.session().setPartValue (2, v1Pan, -45.0f);
     p.timerCallback();
     EXPECT_FLOAT_EQ (plainValue (p, "v1Pan"), 10.0f);
 
-    p.valueTreeState.getParameter ("v0Lvl")->removeListener (&lvl);
-    p.valueTreeState.getParameter ("v1Pan")->removeListener (&pan);
+    p.parameters().tree().getParameter ("v0Lvl")->removeListener (&lvl);
+    p.parameters().tree().getParameter ("v1Pan")->removeListener (&pan);
 }
 
 TEST_F (SongParts, NamesAreCappedAndSavingBumpsTheRevision)
 {
-    p.setPartName (1, "A very long name for a song part");
-    p.setPartName (7, "ignored");
-    EXPECT_EQ (p.partName (1), "A very long name for a s");
-    EXPECT_EQ (p.partName (1).length(), OstrelProcessor::maxPartNameLength);
+    p.session().setPartName (1, "A very long name for a song part");
+    p.session().setPartName (7, "ignored");
+    EXPECT_EQ (p.session().partName (1), "A very long name for a s");
+    EXPECT_EQ (p.session().partName (1).length(), SessionState::maxPartNameLength);
 
-    const auto revision = p.partsRevision.load();
-    p.savePartsToState();
-    EXPECT_EQ (p.partsRevision.load(), revision + 1);
-    EXPECT_EQ (juce::JSON::parse (p.stateProperty ("parts").toString())["names"][1].toString(), p.partName (1));
+    const auto revision = p.session().partsRevision.load();
+    p.session().savePartsToState();
+    EXPECT_EQ (p.session().partsRevision.load(), revision + 1);
+    EXPECT_EQ (juce::JSON::parse (p.session().stateProperty ("parts").toString())["names"][1].toString(), p.session().partName (1));
 }
 
 TEST_F (SongParts, RestoreReadsEachPartByTheRules)
@@ -129,23 +129,23 @@ TEST_F (SongParts, RestoreReadsEachPartByTheRules)
                       "vals": [[], [-200, 90, 5, 1e999], [], 0],
                       "ids": ["v1Pan", "v0Lvl", "pitchSt", "v0Det"]})");
 
-    EXPECT_EQ (p.partName (0), "Intro");
-    EXPECT_EQ (p.partName (1), "A name far longer than t");
-    EXPECT_EQ (p.partName (2), "7");
-    EXPECT_EQ (p.partName (3), "Ad-lib");
+    EXPECT_EQ (p.session().partName (0), "Intro");
+    EXPECT_EQ (p.session().partName (1), "A name far longer than t");
+    EXPECT_EQ (p.session().partName (2), "7");
+    EXPECT_EQ (p.session().partName (3), "Ad-lib");
 
-    EXPECT_FALSE (p.partHas[0].load());
-    ASSERT_TRUE (p.partHas[1].load());
-    EXPECT_FLOAT_EQ (p.partSnapshot[1][v1Pan].load(), -100.0f); // held to the pan range
-    EXPECT_FLOAT_EQ (p.partSnapshot[1][v0Lvl].load(), 90.0f);
-    EXPECT_FLOAT_EQ (p.partSnapshot[1][3].load(), plainValue (p, "v0Det")); // non-finite: the current value
-    EXPECT_FLOAT_EQ (p.partSnapshot[1][singer].load(), plainValue (p, "singer"));
+    EXPECT_FALSE (p.session().hasPart (0));
+    ASSERT_TRUE (p.session().hasPart (1));
+    EXPECT_FLOAT_EQ (p.session().partValue (1, v1Pan), -100.0f); // held to the pan range
+    EXPECT_FLOAT_EQ (p.session().partValue (1, v0Lvl), 90.0f);
+    EXPECT_FLOAT_EQ (p.session().partValue (1, 3), plainValue (p, "v0Det")); // non-finite: the current value
+    EXPECT_FLOAT_EQ (p.session().partValue (1, singer), plainValue (p, "singer"));
 
-    ASSERT_TRUE (p.partHas[2].load());
+    ASSERT_TRUE (p.session().hasPart (2));
     for (int i = 0; i < OstrelProcessor::numPartIds; ++i)
-        EXPECT_FLOAT_EQ (p.partSnapshot[2][(size_t) i].load(), p.partRawValues[(size_t) i]->load()) << i;
-    EXPECT_FLOAT_EQ (p.partSnapshot[2][v0Lvl].load(), 33.0f); // the restored value, not the old one
-    EXPECT_FALSE (p.partHas[3].load());
+        EXPECT_FLOAT_EQ (p.session().partValue (2, i), p.parameters().partRaw (i)->load()) << i;
+    EXPECT_FLOAT_EQ (p.session().partValue (2, v0Lvl), 33.0f); // the restored value, not the old one
+    EXPECT_FALSE (p.session().hasPart (3));
 }
 
 TEST_F (SongParts, RowsWithoutIdsFollowThePartIdOrder)
@@ -153,11 +153,11 @@ TEST_F (SongParts, RowsWithoutIdsFollowThePartIdOrder)
     restoreParts (R"({"has": [true], "vals": [[1, 3, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                       0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                       0, 0, 0, 0, 3, 0, 0, 0, 2, 99, 99]]})");
-    ASSERT_TRUE (p.partHas[0].load());
-    EXPECT_FLOAT_EQ (p.partSnapshot[0][0].load(), 1.0f);
-    EXPECT_FLOAT_EQ (p.partSnapshot[0][v0Lvl].load(), 20.0f);
-    EXPECT_FLOAT_EQ (p.partSnapshot[0][singer].load(), 3.0f);
-    EXPECT_FLOAT_EQ (p.partSnapshot[0][60].load(), 2.0f);
+    ASSERT_TRUE (p.session().hasPart (0));
+    EXPECT_FLOAT_EQ (p.session().partValue (0, 0), 1.0f);
+    EXPECT_FLOAT_EQ (p.session().partValue (0, v0Lvl), 20.0f);
+    EXPECT_FLOAT_EQ (p.session().partValue (0, singer), 3.0f);
+    EXPECT_FLOAT_EQ (p.session().partValue (0, 60), 2.0f);
 }
 
 TEST_F (SongParts, UnusablePartsResetEverythingAndStillTellThePage)
@@ -165,12 +165,12 @@ TEST_F (SongParts, UnusablePartsResetEverythingAndStillTellThePage)
     for (const char* parts : { "", "not json", "[1, 2]", "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]" })
     {
         snapshotPart (1);
-        p.setPartName (0, "Old");
-        const auto revision = p.partsRevision.load();
+        p.session().setPartName (0, "Old");
+        const auto revision = p.session().partsRevision.load();
         restoreParts (parts);
-        EXPECT_FALSE (p.partHas[1].load()) << parts;
-        EXPECT_EQ (p.partName (0), "Verse") << parts;
-        EXPECT_NE (p.partsRevision.load(), revision) << parts;
+        EXPECT_FALSE (p.session().hasPart (1)) << parts;
+        EXPECT_EQ (p.session().partName (0), "Verse") << parts;
+        EXPECT_NE (p.session().partsRevision.load(), revision) << parts;
     }
 }
 
@@ -178,14 +178,14 @@ TEST_F (SongParts, RestoreDoesNotReapplyASnapshotOverTheRestoredValues)
 {
     OstrelProcessor source (Deliverable::midi);
     setPlain (source, "v1Pan", 30.0f);
-    source.partSnapshot[2][v1Pan].store (-45.0f);
-    source.partHas[2].store (true);
+    source.session().setPartValue (2, v1Pan, -45.0f);
+    source.session().setHasPart (2, true);
     setPlain (source, "part", chorus);
     const auto block = saveState (source);
 
     restoreState (p, block);
     p.timerCallback();
     EXPECT_FLOAT_EQ (plainValue (p, "v1Pan"), 30.0f);
-    EXPECT_EQ (p.lastPart.load(), 3);
+    EXPECT_EQ (p.session().lastPartForTests(), 3);
 }
 } // namespace

@@ -70,11 +70,11 @@ TEST (SpectralAnalysis, EnginePublishesTheSpectra)
     const double hz = 64 * kRate / 4096;
     const auto voice = sine (kRate, hz, 3 * kHop / kRate, 0.5f);
     h.run (voice, voice);
-    EXPECT_NEAR (h.e.specIn[(size_t) bandOf (hz)].load(), 0.0f, 0.05f);
-    EXPECT_TRUE (h.e.songPresent.load());
+    EXPECT_NEAR (h.e.published.specIn[(size_t) bandOf (hz)].load(), 0.0f, 0.05f);
+    EXPECT_TRUE (h.e.published.songPresent.load());
     h.run (voice);
-    EXPECT_FALSE (h.e.songPresent.load());
-    EXPECT_EQ (h.e.chordRoot.load(), -1);
+    EXPECT_FALSE (h.e.published.songPresent.load());
+    EXPECT_EQ (h.e.published.chordRoot.load(), -1);
 }
 
 TEST (SpectralAnalysis, SilenceLetsTheSpectrumFallSixDbPerHop)

@@ -83,19 +83,19 @@ TEST_F (StateBounds, MalformedTextIsRefusedWholeAndUnchanged)
     {
         OstrelProcessor p (Deliverable::midi);
         setPlain (p, "mix", 77.0f);
-        p.stateChanged.store (false);
-        const auto before = p.valueTreeState.copyState().toXmlString();
+        p.session().stateChanged.store (false);
+        const auto before = p.parameters().tree().copyState().toXmlString();
 
         restoreState (p, containerForBytes (c.bytes));
-        EXPECT_FALSE (p.stateChanged.load()) << c.what;
-        EXPECT_EQ (p.valueTreeState.copyState().toXmlString(), before) << c.what;
+        EXPECT_FALSE (p.session().stateChanged.load()) << c.what;
+        EXPECT_EQ (p.parameters().tree().copyState().toXmlString(), before) << c.what;
     }
 
     // Well-formed references and multi-byte text restore as written.
     OstrelProcessor p (Deliverable::midi);
     restoreState (
         p, containerForBytes (text.substr (0, at) + "uiMeta=\"&#x1F600;&#233;\xc3\xa9&#1;\" " + text.substr (at)));
-    EXPECT_EQ (p.stateProperty ("uiMeta").toString(), juce::String::fromUTF8 ("\xf0\x9f\x98\x80\xc3\xa9\xc3\xa9\x01"));
+    EXPECT_EQ (p.session().stateProperty ("uiMeta").toString(), juce::String::fromUTF8 ("\xf0\x9f\x98\x80\xc3\xa9\xc3\xa9\x01"));
     EXPECT_FLOAT_EQ (plainValue (p, "mix"), 12.0f);
 }
 
@@ -116,9 +116,9 @@ TEST_F (StateBounds, TenMegabytesOfEntitiesRestoreInWellUnderASecond)
 
         OstrelProcessor p (Deliverable::midi);
         EXPECT_LT (secondsToRestore (p, block), bound) << name;
-        EXPECT_TRUE (p.stateChanged.load()) << name;
+        EXPECT_TRUE (p.session().stateChanged.load()) << name;
         // A text beyond what the plug-in writes for that property is not kept.
-        EXPECT_FALSE (p.valueTreeState.state.hasProperty (name)) << name;
+        EXPECT_FALSE (p.parameters().tree().state.hasProperty (name)) << name;
     }
 }
 
@@ -130,7 +130,7 @@ TEST_F (StateBounds, TheLargestRealStateRestores)
     constexpr double highestFlacRate = 655350.0;
     juce::Random random (3);
     for (int lane = 0; lane < OstrelProcessor::numLanes; ++lane)
-        ASSERT_TRUE (source.loadLaneSample (
+        ASSERT_TRUE (source.session().loadLaneSample (
             lane, writeWav (music.outside ("noise" + juce::String (lane) + ".wav"), highestFlacRate, 1,
                             (int) (highestFlacRate * ostrel::laneSampleSeconds),
                             [&] (int, int) { return 2.0f * random.nextFloat() - 1.0f; })));
@@ -147,13 +147,13 @@ TEST_F (StateBounds, TheLargestRealStateRestores)
     }
     auto* map = new juce::DynamicObject();
     map->setProperty ("list", items);
-    source.setSectionsFromVar (juce::var (map));
-    const auto mapBytes = source.stateProperty ("sections").toString().getNumBytesAsUTF8();
+    source.session().setSectionsFromVar (juce::var (map));
+    const auto mapBytes = source.session().stateProperty ("sections").toString().getNumBytesAsUTF8();
     ASSERT_LE (mapBytes, ostrel::maxSongMapTextBytes);
     ASSERT_GT (mapBytes, ostrel::maxSongMapTextBytes - 8192);
-    source.setStateProperty ("uiMeta", juce::String::repeatedString ("\"", ostrel::maxUiMetaChars));
+    source.session().setStateProperty ("uiMeta", juce::String::repeatedString ("\"", ostrel::maxUiMetaChars));
     for (int part = 0; part < OstrelProcessor::numParts; ++part)
-        source.setPartName (part, juce::String::repeatedString ("\"", OstrelProcessor::maxPartNameLength));
+        source.session().setPartName (part, juce::String::repeatedString ("\"", SessionState::maxPartNameLength));
 
     const auto block = saveState (source);
     std::cout << "[ figure ] largest state: " << block.getSize() << " bytes; cap " << ostrel::maxStateBytes << "\n";
@@ -166,14 +166,14 @@ TEST_F (StateBounds, TheLargestRealStateRestores)
     restoreState (p, block);
     for (int lane = 0; lane < OstrelProcessor::numLanes; ++lane)
     {
-        EXPECT_FALSE (p.laneMissing[(size_t) lane].load()) << lane;
-        EXPECT_EQ (p.stateProperty ("sampleData" + juce::String (lane)),
-                   source.stateProperty ("sampleData" + juce::String (lane)))
+        EXPECT_FALSE (p.session().laneMissing ((size_t) lane)) << lane;
+        EXPECT_EQ (p.session().stateProperty ("sampleData" + juce::String (lane)),
+                   source.session().stateProperty ("sampleData" + juce::String (lane)))
             << lane;
     }
-    EXPECT_EQ (p.stateProperty ("sections"), source.stateProperty ("sections"));
-    EXPECT_EQ (p.stateProperty ("uiMeta"), source.stateProperty ("uiMeta"));
-    EXPECT_EQ (p.partName (3), source.partName (3));
+    EXPECT_EQ (p.session().stateProperty ("sections"), source.session().stateProperty ("sections"));
+    EXPECT_EQ (p.session().stateProperty ("uiMeta"), source.session().stateProperty ("uiMeta"));
+    EXPECT_EQ (p.session().partName (3), source.session().partName (3));
 }
 
 TEST_F (StateBounds, WhatAStateDoesNotHoldIsNotKept)
@@ -205,7 +205,7 @@ TEST_F (StateBounds, WhatAStateDoesNotHoldIsNotKept)
     EXPECT_FLOAT_EQ (plainValue (p, "mix"), 12.0f); // the first of an id holds
     EXPECT_FLOAT_EQ (plainValue (p, "dryWet"), 40.0f);
 
-    const auto& tree = p.valueTreeState.state;
+    const auto& tree = p.parameters().tree().state;
     EXPECT_EQ (tree.getNumChildren(), 208);
     for (int i = 0; i < tree.getNumProperties(); ++i)
         EXPECT_TRUE (ostrel::maxStoredBytes (tree.getPropertyName (i).toString()).has_value())
@@ -231,8 +231,8 @@ TEST_F (StateBounds, UnusableEmbeddedDataIsDroppedOnceItFailed)
 {
     OstrelProcessor source (Deliverable::midi);
     const auto file = writeTone (music.outside ("voice.wav"));
-    ASSERT_TRUE (source.loadLaneSample (0, file));
-    ASSERT_TRUE (source.loadLaneSample (1, writeTone (music.outside ("other.wav"))));
+    ASSERT_TRUE (source.session().loadLaneSample (0, file));
+    ASSERT_TRUE (source.session().loadLaneSample (1, writeTone (music.outside ("other.wav"))));
     const auto block = editedState (source,
                                     [] (juce::XmlElement& xml)
                                     {
@@ -245,10 +245,10 @@ TEST_F (StateBounds, UnusableEmbeddedDataIsDroppedOnceItFailed)
     OstrelProcessor p (Deliverable::midi);
     restoreState (p, block);
     // Lane 0 came back from its file and embeds it anew; lane 1 is missing and carries no data on.
-    EXPECT_FALSE (p.laneMissing[0].load());
-    EXPECT_NE (ostrel::readEmbeddedLaneSample (p.stateProperty ("sampleData0").toString()), nullptr);
-    EXPECT_TRUE (p.laneMissing[1].load());
-    EXPECT_FALSE (p.valueTreeState.state.hasProperty ("sampleData1"));
+    EXPECT_FALSE (p.session().laneMissing (0));
+    EXPECT_NE (ostrel::readEmbeddedLaneSample (p.session().stateProperty ("sampleData0").toString()), nullptr);
+    EXPECT_TRUE (p.session().laneMissing (1));
+    EXPECT_FALSE (p.parameters().tree().state.hasProperty ("sampleData1"));
     EXPECT_FALSE (stateText (saveState (p)).contains ("not flac"));
 }
 } // namespace

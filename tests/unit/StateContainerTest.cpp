@@ -95,14 +95,14 @@ TEST_F (StateContainer, RefusedBlocksChangeNothing)
     {
         OstrelProcessor p (Deliverable::midi);
         setPlain (p, "mix", 77.0f);
-        p.setStateProperty ("uiW", 900);
-        p.stateChanged.store (false);
-        const auto before = p.valueTreeState.copyState().toXmlString();
+        p.session().setStateProperty ("uiW", 900);
+        p.session().stateChanged.store (false);
+        const auto before = p.parameters().tree().copyState().toXmlString();
 
         p.setStateInformation (c.block.getData(), (int) c.block.getSize());
 
-        EXPECT_FALSE (p.stateChanged.load()) << c.what;
-        EXPECT_EQ (p.valueTreeState.copyState().toXmlString(), before) << c.what;
+        EXPECT_FALSE (p.session().stateChanged.load()) << c.what;
+        EXPECT_EQ (p.parameters().tree().copyState().toXmlString(), before) << c.what;
     }
 }
 
@@ -137,11 +137,11 @@ TEST_F (StateContainer, AcceptedBlockVariants)
     for (const auto& c : cases)
     {
         OstrelProcessor p (Deliverable::midi);
-        p.stateChanged.store (false);
+        p.session().stateChanged.store (false);
         p.setStateInformation (c.block.getData(), (int) c.block.getSize());
-        EXPECT_TRUE (p.stateChanged.load()) << c.what;
+        EXPECT_TRUE (p.session().stateChanged.load()) << c.what;
         EXPECT_FLOAT_EQ (plainValue (p, "mix"), 12.0f) << c.what;
-        EXPECT_EQ (p.valueTreeState.state.getType().toString(), "OSTREL") << c.what;
+        EXPECT_EQ (p.parameters().tree().state.getType().toString(), "OSTREL") << c.what;
     }
 }
 
@@ -166,7 +166,7 @@ TEST_F (StateContainer, NonFiniteStoredValuesTakeTheDefault)
     restoreState (p, block);
     for (const auto* id : { "mix", "dryWet" })
     {
-        auto* parameter = p.valueTreeState.getParameter (id);
+        auto* parameter = p.parameters().tree().getParameter (id);
         EXPECT_FLOAT_EQ (plainValue (p, id), parameter->convertFrom0to1 (parameter->getDefaultValue())) << id;
     }
 }

@@ -30,12 +30,12 @@ protected:
     {
         OstrelProcessor p (Deliverable::midi);
         setPlain (p, "mix", 33.0f);
-        p.loadLaneSample (0, writeTone (music.outside ("a.wav")));
-        p.loadLaneSample (2, writeTone (music.outside ("b.wav"), 0.2f, 3000));
-        p.partHas[1].store (true);
-        p.savePartsToState();
-        p.setSectionsFromVar (juce::JSON::parse (R"({"list":[{"start":0,"end":8,"ov":{"bands":16}}]})"));
-        p.setChainOrder ({ 3, 1, 2, 0, 4, 5, 6, 7, 8, 9, 10, 11, 12 });
+        p.session().loadLaneSample (0, writeTone (music.outside ("a.wav")));
+        p.session().loadLaneSample (2, writeTone (music.outside ("b.wav"), 0.2f, 3000));
+        p.session().setHasPart (1, true);
+        p.session().savePartsToState();
+        p.session().setSectionsFromVar (juce::JSON::parse (R"({"list":[{"start":0,"end":8,"ov":{"bands":16}}]})"));
+        p.session().setChainOrder ({ 3, 1, 2, 0, 4, 5, 6, 7, 8, 9, 10, 11, 12 });
         return saveState (p);
     }
 
@@ -108,16 +108,16 @@ TEST_F (StateFuzz, RefusedBlocksLeaveTheStateAsItWas)
     int refused = 0, restored = 0;
     for (const auto& block : fuzzBlocks())
     {
-        p.stateChanged.store (false);
-        const auto before = p.valueTreeState.copyState().toXmlString();
+        p.session().stateChanged.store (false);
+        const auto before = p.parameters().tree().copyState().toXmlString();
         restoreState (p, block);
 
-        if (p.stateChanged.load())
+        if (p.session().stateChanged.load())
             ++restored;
         else
         {
             ++refused;
-            EXPECT_EQ (p.valueTreeState.copyState().toXmlString(), before);
+            EXPECT_EQ (p.parameters().tree().copyState().toXmlString(), before);
         }
 
         for (auto* parameter : p.getParameters())

@@ -85,17 +85,17 @@ using StepGridState = ostrel::test::StateTest;
 TEST_F (StepGridState, TheEngineGridAndTheStateProperty)
 {
     OstrelProcessor p (Deliverable::midi);
-    EXPECT_EQ (juce::JSON::toString (p.gridToVar(), true),
+    EXPECT_EQ (juce::JSON::toString (p.session().gridToVar(), true),
                juce::JSON::toString (ostrel::gridValuesToVar (StepGridValues::defaults()), true));
 
-    p.setGridFromVar (json (R"({"map": [20, -3]})"));
-    EXPECT_EQ (p.engine.grid.map[0].load(), 15);
-    EXPECT_EQ (p.engine.grid.map[1].load(), 0);
-    EXPECT_EQ (p.engine.grid.map[2].load(), 13);
-    EXPECT_EQ (p.engine.grid.seq[0].load(), 0xffffffffu);
+    p.session().setGridFromVar (json (R"({"map": [20, -3]})"));
+    EXPECT_EQ (internals (p).engine.grid.map[0].load(), 15);
+    EXPECT_EQ (internals (p).engine.grid.map[1].load(), 0);
+    EXPECT_EQ (internals (p).engine.grid.map[2].load(), 13);
+    EXPECT_EQ (internals (p).engine.grid.seq[0].load(), 0xffffffffu);
 
     // The property holds the three full tables as they now stand.
-    const auto stored = json (p.stateProperty ("grid").toString().toRawUTF8());
+    const auto stored = json (p.session().stateProperty ("grid").toString().toRawUTF8());
     EXPECT_EQ (stored["seq"].size(), 12);
     EXPECT_EQ (stored["smear"].size(), 24);
     ASSERT_EQ (stored["map"].size(), 16);
@@ -106,24 +106,24 @@ TEST_F (StepGridState, TheEngineGridAndTheStateProperty)
 TEST_F (StepGridState, RestoreAndPreparationReapplyTheStoredGrid)
 {
     OstrelProcessor source (Deliverable::midi);
-    source.setGridFromVar (json (R"({"seq": [-1, 5], "smear": [0.25]})"));
+    source.session().setGridFromVar (json (R"({"seq": [-1, 5], "smear": [0.25]})"));
     const auto withGrid = ostrel::test::saveState (source);
     const auto withoutGrid = ostrel::test::editedState (source, [] (juce::XmlElement& xml) { xml.removeAttribute ("grid"); });
 
     OstrelProcessor p (Deliverable::midi);
     ostrel::test::restoreState (p, withGrid);
-    EXPECT_EQ (p.engine.grid.seq[1].load(), 5u);
-    EXPECT_FLOAT_EQ (p.engine.grid.smear[0].load(), 0.25f);
+    EXPECT_EQ (internals (p).engine.grid.seq[1].load(), 5u);
+    EXPECT_FLOAT_EQ (internals (p).engine.grid.smear[0].load(), 0.25f);
 
     // Without a stored grid the grid stays as it is.
-    p.engine.grid.seq[1].store (7u);
+    internals (p).engine.grid.seq[1].store (7u);
     ostrel::test::restoreState (p, withoutGrid);
-    EXPECT_EQ (p.engine.grid.seq[1].load(), 7u);
+    EXPECT_EQ (internals (p).engine.grid.seq[1].load(), 7u);
 
     // Preparation puts the stored grid back into the engine.
     ostrel::test::restoreState (p, withGrid);
-    p.engine.grid.seq[1].store (9u);
+    internals (p).engine.grid.seq[1].store (9u);
     p.prepareToPlay (48000.0, 256);
-    EXPECT_EQ (p.engine.grid.seq[1].load(), 5u);
+    EXPECT_EQ (internals (p).engine.grid.seq[1].load(), 5u);
 }
 } // namespace

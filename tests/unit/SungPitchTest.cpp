@@ -152,7 +152,7 @@ TEST (SungPitch, SyntheticVoiceSitsOnItsNoteThroughThePlugIn)
                            {"hBal", 0},
                            {"hGlide", 0}});
         StreamTap tap;
-        rig.processor->engineStreamOverride = &tap;
+        rig.processor->setEngineStreamOverride (&tap);
         const auto out = sing (rig, sung.hz);
 
         std::vector<double> notes ((size_t) samples, -1.0);
@@ -178,7 +178,7 @@ TEST (SungPitch, HardTuneHoldsTheScaleNoteThroughThePlugIn)
                            {"keyAuto", 0},
                            {"root", kAMajorRoot},
                            {"scale", kMajor}});
-        rig.processor->engineStreamOverride = nullptr;
+        rig.processor->setEngineStreamOverride (nullptr);
         const auto out = sing (rig, sung.hz);
 
         const auto latency = rig.processor->getLatencySamples();

@@ -41,8 +41,8 @@ struct Pair
         , hidden (settings)
     {
         for (auto* rig : {&shown, &hidden})
-            rig->processor->engineStreamOverride = nullptr; // the engine's own pitch and voice shifts
-        shown.processor->openEditors = 1;
+            rig->processor->setEngineStreamOverride (nullptr); // the engine's own pitch and voice shifts
+        shown.processor->requests().openEditors = 1;
     }
 
     void run (const std::vector<float>& input)
@@ -75,8 +75,8 @@ TEST (SynthesisPause, RealVoicesSoundsAndPublishesTheSameWithoutTheSynthesis)
     for (int ch = 0; ch < 2; ++ch)
         EXPECT_EQ (firstDifference (pair.shown.out[(size_t) ch], pair.hidden.out[(size_t) ch]), -1) << ch;
 
-    const auto& a = pair.shown.processor->engine;
-    const auto& b = pair.hidden.processor->engine;
+    const auto& a = internals (*pair.shown.processor).engine.published;
+    const auto& b = internals (*pair.hidden.processor).engine.published;
     EXPECT_GT (a.outDb.load(), -100.0f); // the synthesis ran in one of them only
     EXPECT_EQ (b.outDb.load(), -120.0f);
 
@@ -103,7 +103,7 @@ TEST (SynthesisPause, RealVoicesSoundsAndPublishesTheSameWithoutTheSynthesis)
     EXPECT_EQ (a.pitchConf.load(), b.pitchConf.load());
     EXPECT_EQ (a.inDb.load(), b.inDb.load());
     EXPECT_EQ (a.seqStep.load(), b.seqStep.load());
-    EXPECT_EQ (pair.shown.processor->measDb.load(), pair.hidden.processor->measDb.load());
+    EXPECT_EQ (pair.shown.processor->published().measDb.load(), pair.hidden.processor->published().measDb.load());
 }
 
 // The largest step from one sample to the next, over both channels of [from, to).
@@ -150,7 +150,7 @@ TEST (SynthesisPause, SwitchingToTheVocoderAfterAPauseIsAsSmoothAsFromARunningSy
                 rig->set ({{"engMode", 1.0f}});
                 sing (*rig, 1.2);
             }
-            EXPECT_GT (pair.hidden.processor->engine.outDb.load(), -100.0f) << c.name;
+            EXPECT_GT (internals (*pair.hidden.processor).engine.published.outDb.load(), -100.0f) << c.name;
 
             const auto at = ProcessorRig::samples (1.4);
             const auto fade = ProcessorRig::samples (0.1);

@@ -15,18 +15,18 @@ TEST_F (UserFolder, CreatedUnderTheMusicRootAndSeededOnceFromTheLegacyFolder)
     legacy.getChildFile ("Warm.ostrel").create();
     legacy.getChildFile ("Warm.ostrel").replaceWithText ("{}");
 
-    const auto presets = OstrelProcessor::userFolder ("Presets");
+    const auto presets = SessionState::userFolder ("Presets");
     EXPECT_EQ (presets, music.root.getChildFile ("Tarnwick/Ostrel/Presets"));
     EXPECT_EQ (presets.getChildFile ("Warm.ostrel").loadFileAsString(), "{}");
 
     // Once the folder exists the legacy one is not copied again.
     presets.getChildFile ("Warm.ostrel").deleteFile();
     legacy.getChildFile ("Bright.ostrel").replaceWithText ("{}");
-    OstrelProcessor::userFolder ("Presets");
+    SessionState::userFolder ("Presets");
     EXPECT_FALSE (presets.getChildFile ("Warm.ostrel").exists());
     EXPECT_FALSE (presets.getChildFile ("Bright.ostrel").exists());
 
-    const auto samples = OstrelProcessor::userFolder ("Samples");
+    const auto samples = SessionState::userFolder ("Samples");
     EXPECT_TRUE (samples.isDirectory());
     EXPECT_EQ (samples.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
 }

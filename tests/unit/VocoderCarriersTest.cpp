@@ -134,7 +134,7 @@ TEST (VocoderCarriers, MidiKeySlotsFollowTheirKeysOnlyWhileNeeded)
             run.call();
         const float attack = c.advances ? 0.8f * (1.0f - std::exp (-1.0f)) : 0.0f;
         EXPECT_NEAR (e.midiKeys[2].level, attack, 2e-3f) << c.carrier0 << c.freeze << c.padMode;
-        EXPECT_EQ (e.midiHeld.load(), c.advances ? 1 : 0);
+        EXPECT_EQ (e.published.midiHeld.load(), c.advances ? 1 : 0);
 
         e.midiKeys[2].held = false;
         for (int s = 0; s < 16800; ++s) // 350 ms

@@ -158,8 +158,8 @@ TEST (VocoderEngine, SilenceInKeepsTheOutputSilentAndTheMakeup)
             ASSERT_EQ (std::abs (outL[s]) + std::abs (outR[s]), 0.0f) << i + s;
     }
     EXPECT_EQ (engine->outputStage.makeupGain, 1.0f);
-    for (int b = 0; b < engine->bandCount.load(); ++b)
-        EXPECT_EQ (engine->bandLevel[(size_t) b].load(), 0.0f);
+    for (int b = 0; b < engine->published.bandCount.load(); ++b)
+        EXPECT_EQ (engine->published.bandLevel[(size_t) b].load(), 0.0f);
 }
 
 // Freeze on through a reset (the audio guard's, or a new preparation): once the voice is back the

@@ -9,49 +9,35 @@ namespace ostrel
 {
 namespace
 {
-enum LearnState
-{
-    idle = 0,
-    running = 1,
-    done = 2
-};
+constexpr int learnDone = 2;
 } // namespace
 
 void PageChannel::onAnalyze (const juce::var&)
 {
-    proc.engine.learnProgress.store (0.0f);
-    proc.engine.learnRequest.store (true);
+    proc.engineRequests().startAnalysis();
 }
 
-// A run that already finished keeps its result: only a running analysis goes back to idle.
 void PageChannel::onAnalyzeCancel (const juce::var&)
 {
-    proc.engine.learnRequest.store (false);
-    auto expected = static_cast<int> (running);
-    proc.engine.learnState.compare_exchange_strong (expected, idle);
+    proc.engineRequests().cancelAnalysis();
 }
 
 void PageChannel::onKeyRelearn (const juce::var&)
 {
-    proc.engine.keyRelearn.store (true);
+    proc.engineRequests().relearnKey();
 }
 
 void PageChannel::onSongStart (const juce::var&)
 {
-    auto& stats = proc.engine.songStats;
-    for (auto* row : { &stats.frames, &stats.vowel, &stats.cons, &stats.sib, &stats.rms })
-        for (auto& value : *row)
-            value.store (0.0f);
-    proc.engine.songBar.store (-1);
-    proc.engine.songRec.store (true);
+    proc.engineRequests().startSongRecording();
 }
 
 void PageChannel::onSongStop (const juce::var&)
 {
-    proc.engine.songRec.store (false);
+    proc.engineRequests().stopSongRecording();
 
-    const auto& stats = proc.engine.songStats;
-    const auto lastBar = proc.engine.songBar.load();
+    const auto& stats = proc.enginePublished().songStats;
+    const auto lastBar = proc.enginePublished().songBar.load();
     const auto bars = lastBar < 0 ? 0 : juce::jmin (lastBar + 1, ostrel::OstrelEngine::maxSongBars);
     const auto barsOf = [bars] (const auto& row)
     {
@@ -68,15 +54,15 @@ void PageChannel::onSongStop (const juce::var&)
     reply->setProperty ("cons", barsOf (stats.cons));
     reply->setProperty ("sib", barsOf (stats.sib));
     reply->setProperty ("rms", barsOf (stats.rms));
-    reply->setProperty ("beatsPerBar", proc.beatsPerBar.load());
+    reply->setProperty ("beatsPerBar", proc.published().beatsPerBar.load());
     emit ("songStats", reply.get());
 }
 
 // A finished quick analysis is sent once; a run the page started again meanwhile is left alone.
 void PageChannel::sendAnalysisWhenDone()
 {
-    auto& eng = proc.engine;
-    if (eng.learnState.load() != done)
+    const auto& eng = proc.enginePublished();
+    if (eng.learnState.load() != learnDone)
         return;
 
     const auto& result = eng.learnResult;
@@ -92,7 +78,6 @@ void PageChannel::sendAnalysisWhenDone()
     analysis->setProperty ("sc", eng.songPresent.load());
     emit ("analysis", analysis.get());
 
-    auto expected = static_cast<int> (done);
-    eng.learnState.compare_exchange_strong (expected, idle);
+    proc.engineRequests().finishAnalysis();
 }
 } // namespace ostrel

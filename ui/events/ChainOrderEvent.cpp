@@ -18,6 +18,6 @@ void PageChannel::onFxOrder (const juce::var& payload)
 
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = payload::toInt (slots->getReference (static_cast<int> (i)));
-    proc.setChainOrder (order);
+    proc.session().setChainOrder (order);
 }
 } // namespace ostrel

@@ -8,13 +8,13 @@ namespace ostrel
 {
 void PageChannel::onMeasSlot (const juce::var& payload)
 {
-    proc.measSlotRequest.store (payload::toInt (payload["slot"]));
+    proc.requests().measSlotRequest.store (payload::toInt (payload["slot"]));
 }
 
 void PageChannel::onEoMatch (const juce::var& payload)
 {
-    proc.eoOn.store (static_cast<bool> (payload["on"]));
+    proc.requests().eoOn.store (static_cast<bool> (payload["on"]));
     if (static_cast<bool> (payload["fresh"]))
-        proc.eoFresh.store (true);
+        proc.requests().eoFresh.store (true);
 }
 } // namespace ostrel

@@ -36,9 +36,9 @@ juce::String chordName (int root, int type)
 
 juce::var PageChannel::meters() const
 {
-    const auto& eng = proc.engine;
+    const auto& eng = proc.enginePublished();
+    const auto& shown = proc.published();
     auto m = payload::object();
-
     const auto bands = eng.bandCount.load();
     m->setProperty ("env", numbers (eng.bandLevel, bands));
     m->setProperty ("freq", numbers (eng.bandFreq, bands));
@@ -62,7 +62,7 @@ juce::var PageChannel::meters() const
         harmNotes.add (note.load());
     m->setProperty ("harmNotes", harmNotes);
 
-    m->setProperty ("latencyMs", proc.reportedLatency.load() * 1000.0 / juce::jmax (sampleRate(), 1.0));
+    m->setProperty ("latencyMs", shown.reportedLatency.load() * 1000.0 / juce::jmax (sampleRate(), 1.0));
     m->setProperty ("sc", eng.songPresent.load());
     m->setProperty ("step", eng.seqStep.load());
     m->setProperty ("inDb", number (eng.inDb));
@@ -71,24 +71,24 @@ juce::var PageChannel::meters() const
     m->setProperty ("voicing", number (eng.pitchConf));
     m->setProperty ("midiNotes", eng.midiHeld.load());
 
-    m->setProperty ("section", proc.sectionIndex.load (std::memory_order_relaxed));
-    m->setProperty ("loops", proc.loops.load (std::memory_order_relaxed));
-    m->setProperty ("bar", number (proc.bar));
-    m->setProperty ("playing", proc.playing.load (std::memory_order_relaxed));
-    m->setProperty ("bpm", number (proc.bpm));
-    m->setProperty ("measSlot", proc.measSlot.load());
-    m->setProperty ("measDb", number (proc.measDb));
-    m->setProperty ("measSec", number (proc.measSec));
-    m->setProperty ("soloDb", number (proc.soloDb));
-    m->setProperty ("guard", proc.guardCount.load());
-    m->setProperty ("ceilDb", static_cast<double> (proc.ceilDb.exchange (0.0f)));
-    m->setProperty ("eoDb", number (proc.eoDb));
-    m->setProperty ("bpb", proc.beatsPerBar.load (std::memory_order_relaxed));
-    m->setProperty ("cycOn", proc.cycOn.load (std::memory_order_relaxed));
-    m->setProperty ("cycStart", number (proc.cycStart));
-    m->setProperty ("cycEnd", number (proc.cycEnd));
+    m->setProperty ("section", shown.sectionIndex.load (std::memory_order_relaxed));
+    m->setProperty ("loops", shown.loops.load (std::memory_order_relaxed));
+    m->setProperty ("bar", number (shown.bar));
+    m->setProperty ("playing", shown.playing.load (std::memory_order_relaxed));
+    m->setProperty ("bpm", number (shown.bpm));
+    m->setProperty ("measSlot", shown.measSlot.load());
+    m->setProperty ("measDb", number (shown.measDb));
+    m->setProperty ("measSec", number (shown.measSec));
+    m->setProperty ("soloDb", number (shown.soloDb));
+    m->setProperty ("guard", shown.guardCount.load());
+    m->setProperty ("ceilDb", static_cast<double> (shown.ceilDb.exchange (0.0f)));
+    m->setProperty ("eoDb", number (shown.eoDb));
+    m->setProperty ("bpb", shown.beatsPerBar.load (std::memory_order_relaxed));
+    m->setProperty ("cycOn", shown.cycOn.load (std::memory_order_relaxed));
+    m->setProperty ("cycStart", number (shown.cycStart));
+    m->setProperty ("cycEnd", number (shown.cycEnd));
 
-    m->setProperty ("songRec", eng.songRec.load());
+    m->setProperty ("songRec", proc.engineRequests().songRecording());
     m->setProperty ("songBars", eng.songBar.load());
     m->setProperty ("anState", eng.learnState.load());
     m->setProperty ("anProgress", number (eng.learnProgress));

@@ -47,14 +47,14 @@ void PageChannel::onGesture (const juce::var& payload)
 void PageChannel::endOpenGestures()
 {
     for (const auto& id : gestures)
-        if (auto* param = proc.valueTreeState.getParameter (id))
+        if (auto* param = proc.parameters().tree().getParameter (id))
             param->endChangeGesture();
     gestures.clear();
 }
 
 void PageChannel::onUndoKeep (const juce::var& payload)
 {
-    proc.undoHistory = payload::toTextCut (payload["s"], 1500000);
+    proc.session().undoHistory = payload::toTextCut (payload["s"], 1500000);
 }
 
 void PageChannel::sendParams() const

@@ -25,8 +25,8 @@ bool isLane (int lane)
 void PageChannel::sendSamples() const
 {
     auto samples = payload::object();
-    samples->setProperty ("names", proc.sampleNames());
-    samples->setProperty ("missing", proc.sampleMissing());
+    samples->setProperty ("names", proc.session().sampleNames());
+    samples->setProperty ("missing", proc.session().sampleMissing());
     emit ("samples", samples.get());
 }
 
@@ -42,7 +42,7 @@ void PageChannel::onSampleLoad (const juce::var& payload)
     host.chooseSample (samplesFolder(),
                        [this, lane] (const juce::File& chosen)
                        {
-                           if (chosen.existsAsFile() && ! proc.loadLaneSample (lane, chosen))
+                           if (chosen.existsAsFile() && ! proc.session().loadLaneSample (lane, chosen))
                                toast (kUnreadable);
                            sendSamples();
                        });
@@ -84,7 +84,8 @@ void PageChannel::onSampleDrop (const juce::var& payload)
     // An existing file of that name is never replaced: the copy goes beside it as "name (k)".
     const auto place = data.isEmpty() ? std::nullopt : files::placeWithoutReplacing (wanted, data);
     const auto written = place.has_value() && ! place->holdsData && files::writeReplacing (place->file, data);
-    const auto loaded = place.has_value() && (place->holdsData || written) && proc.loadLaneSample (lane, place->file);
+    const auto loaded =
+        place.has_value() && (place->holdsData || written) && proc.session().loadLaneSample (lane, place->file);
 
     if (! loaded)
     {
@@ -101,10 +102,7 @@ void PageChannel::onSampleClear (const juce::var& payload)
     const auto lane = payload::toInt (payload["lane"]);
     if (isLane (lane))
     {
-        proc.engine.setLaneSample (lane, {}, 48000.0);
-        for (const auto* property : { "sample", "sampleOrig", "sampleData", "sampleName" })
-            proc.removeStateProperty (property + juce::String (lane));
-        proc.laneMissing[static_cast<size_t> (lane)].store (false);
+        proc.session().removeLaneSample (lane);
     }
     sendSamples();
 }

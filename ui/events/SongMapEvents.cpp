@@ -15,21 +15,21 @@ const char* const kPartNames[] { "Verse", "Lift", "Chorus", "Ad-lib" };
 juce::String partName (int part, const juce::var& name)
 {
     const auto trimmed = name.toString().trim();
-    const auto cut = trimmed.substring (0, OstrelProcessor::maxPartNameLength);
+    const auto cut = trimmed.substring (0, SessionState::maxPartNameLength);
     return cut.isEmpty() ? juce::String (kPartNames[part]) : cut;
 }
 } // namespace
 
 void PageChannel::onGrid (const juce::var& payload)
 {
-    proc.setGridFromVar (payload);
+    proc.session().setGridFromVar (payload);
 }
 
 void PageChannel::onSections (const juce::var& payload)
 {
     if (juce::JSON::toString (payload, true).getNumBytesAsUTF8() > ostrel::maxSongMapTextBytes)
         return;
-    proc.setSectionsFromVar (payload);
+    proc.session().setSectionsFromVar (payload);
 }
 
 void PageChannel::onParts (const juce::var& payload)
@@ -38,27 +38,15 @@ void PageChannel::onParts (const juce::var& payload)
     const auto part = payload::toInt (payload["i"]);
     if (part < 0 || part >= OstrelProcessor::numParts)
         return;
-    const auto row = static_cast<size_t> (part);
 
     if (op == "store")
-    {
-        for (size_t i = 0; i < static_cast<size_t> (OstrelProcessor::numPartIds); ++i)
-            if (const auto* raw = proc.partRawValues[i])
-                proc.partSnapshot[row][i].store (raw->load());
-        proc.partHas[row].store (true);
-        proc.stateChanged.store (true);
-        proc.savePartsToState();
-    }
+        proc.session().storePart (part);
     else if (op == "clear")
-    {
-        proc.partHas[row].store (false);
-        proc.stateChanged.store (true);
-        proc.savePartsToState();
-    }
+        proc.session().clearPart (part);
     else if (op == "rename")
     {
-        proc.setPartName (part, partName (part, payload["name"]));
-        proc.savePartsToState();
+        proc.session().setPartName (part, partName (part, payload["name"]));
+        proc.session().savePartsToState();
     }
 }
 } // namespace ostrel

@@ -24,7 +24,7 @@ void PageChannel::onReady (const juce::var&)
 {
     pageReady = true;
     emit ("hello", hello());
-    proc.stateChanged.exchange (true);
+    proc.session().stateChanged.exchange (true);
     sendPresetList();
 }
 
@@ -33,25 +33,25 @@ juce::var PageChannel::hello() const
     auto h = payload::object();
     h->setProperty ("version", OSTREL_VERSION);
     h->setProperty ("build", OSTREL_BUILD_STAMP);
-    h->setProperty ("undo", proc.undoHistory);
+    h->setProperty ("undo", proc.session().undoHistory);
     h->setProperty ("midi", proc.isMidiBuild());
-    const auto skin = proc.stateProperty ("skin");
+    const auto skin = proc.session().stateProperty ("skin");
     h->setProperty ("skin", skin.isVoid() ? juce::var ("dark") : skin);
-    if (const auto layout = proc.stateProperty ("layout"); ! layout.isVoid())
+    if (const auto layout = proc.session().stateProperty ("layout"); ! layout.isVoid())
         h->setProperty ("layout", layout);
-    h->setProperty ("uiMeta", proc.stateProperty ("uiMeta").toString());
-    h->setProperty ("grid", proc.gridToVar());
+    h->setProperty ("uiMeta", proc.session().stateProperty ("uiMeta").toString());
+    h->setProperty ("grid", proc.session().gridToVar());
 
     juce::Array<juce::var> order;
-    const auto word = proc.requestedChainOrder.load();
+    const auto word = proc.session().requestedChainOrder();
     for (int slot = 0; slot < 13; ++slot)
         order.add (static_cast<int> ((word >> (4 * slot)) & 15u));
     h->setProperty ("fxOrder", order);
 
-    h->setProperty ("sections", juce::JSON::parse (proc.stateProperty ("sections").toString()));
-    h->setProperty ("parts", proc.partsVar());
-    h->setProperty ("samples", proc.sampleNames());
-    h->setProperty ("samplesMissing", proc.sampleMissing());
+    h->setProperty ("sections", juce::JSON::parse (proc.session().stateProperty ("sections").toString()));
+    h->setProperty ("parts", proc.session().partsVar());
+    h->setProperty ("samples", proc.session().sampleNames());
+    h->setProperty ("samplesMissing", proc.session().sampleMissing());
     h->setProperty ("lookaheadMs", proc.engineLatency() * 1000.0 / juce::jmax (sampleRate(), 1.0));
 
     const auto size = host.windowSize ? host.windowSize() : juce::Point<int>();

@@ -10,13 +10,13 @@ void PageChannel::tick()
     if (! pageReady)
         return;
 
-    if (proc.stateChanged.exchange (false))
+    if (proc.session().stateChanged.exchange (false))
     {
         sendParams();
         sendSamples();
     }
 
-    const auto revision = proc.partsRevision.load();
+    const auto revision = proc.session().partsRevision.load();
     if (revision != partsSeen)
     {
         partsSeen = revision;
@@ -29,6 +29,6 @@ void PageChannel::tick()
 
 void PageChannel::sendParts()
 {
-    emit ("parts", proc.partsVar());
+    emit ("parts", proc.session().partsVar());
 }
 } // namespace ostrel

@@ -23,11 +23,11 @@ bool isOneOf (const juce::var& value, const juce::StringArray& known)
 void PageChannel::onUi (const juce::var& payload)
 {
     if (isOneOf (payload["skin"], kSkins))
-        proc.setStateProperty ("skin", payload["skin"]);
+        proc.session().setStateProperty ("skin", payload["skin"]);
     if (isOneOf (payload["layout"], kLayouts))
-        proc.setStateProperty ("layout", payload["layout"]);
+        proc.session().setStateProperty ("layout", payload["layout"]);
     if (payload.hasProperty ("meta"))
-        proc.setStateProperty ("uiMeta", payload::toTextCut (payload["meta"], maxUiMetaChars));
+        proc.session().setStateProperty ("uiMeta", payload::toTextCut (payload["meta"], maxUiMetaChars));
 }
 
 void PageChannel::onResize (const juce::var& payload)
