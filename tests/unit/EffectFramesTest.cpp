@@ -347,29 +347,29 @@ TEST (SpaceFxFrame, SwitchedOffStagesRunOnUntilTheirFadesAndTailsEnd)
 TEST (SpaceFxFrame, PrepareAndResetReturnToTheStartState)
 {
     Space space (512);
-    EXPECT_EQ (space.fx.levelGains.size(), 512u);
-    EXPECT_EQ (space.fx.scratch.size(), 512u);
-    EXPECT_TRUE (space.fx.delaySilent && space.fx.reverbSilent);
-    EXPECT_EQ (space.fx.fadeStep, (float) (1.0 / (0.02 * kRate)));
-    EXPECT_GE (space.fx.delayLeft.size(), (int) (4.5 * kRate) + 8);
-    EXPECT_GE (space.fx.reverbLines[7].size(), (int) (0.11728 * kRate) + 64);
+    const auto& delay = space.fx.delayStage();
+    EXPECT_EQ (space.fx.levelGains().size(), 512u);
+    EXPECT_TRUE (delay.isSilent() && space.fx.reverbStage().isSilent());
+    EXPECT_EQ (space.fx.fadeStep(), (float) (1.0 / (0.02 * kRate)));
+    EXPECT_GE (delay.delayLines().left.size(), (int) (4.5 * kRate) + 8);
+    EXPECT_GE (space.fx.reverbStage().lineCapacity (7), (int) (0.11728 * kRate) + 64);
 
     space.params.toneOn = space.params.dlyOn = space.params.level.on = true;
     space.params.level.ride = 100.0f;
     for (int i = 0; i < 4; ++i)
         space.chunk();
-    EXPECT_GT (space.fx.stageFade[0], 0.0f);
-    EXPECT_FALSE (space.fx.delaySilent);
+    EXPECT_GT (space.fx.toneStage().fadeLevel(), 0.0f);
+    EXPECT_FALSE (delay.isSilent());
 
     space.fx.reset();
-    EXPECT_EQ (space.fx.stageFade[0], 0.0f);
-    EXPECT_EQ (space.fx.delayFade, 0.0f);
-    EXPECT_TRUE (space.fx.delaySilent && space.fx.reverbSilent);
-    EXPECT_EQ (space.fx.level.ramp(), 0.0f);
-    EXPECT_FALSE (space.fx.level.hasReference());
-    EXPECT_TRUE (space.fx.toneCache.dirty);
-    EXPECT_EQ (space.fx.randomState, 0x9e3779b9u);
-    for (auto g : space.fx.levelGains)
+    EXPECT_EQ (space.fx.toneStage().fadeLevel(), 0.0f);
+    EXPECT_EQ (delay.fadeLevel(), 0.0f);
+    EXPECT_TRUE (delay.isSilent() && space.fx.reverbStage().isSilent());
+    EXPECT_EQ (space.fx.leveller().ramp(), 0.0f);
+    EXPECT_FALSE (space.fx.leveller().hasReference());
+    EXPECT_TRUE (space.fx.toneStage().remakesSections());
+    EXPECT_EQ (space.fx.doubleStage().randomState(), 0x9e3779b9u);
+    for (auto g : space.fx.levelGains())
         ASSERT_EQ (g, 1.0f);
 }
 
@@ -382,21 +382,21 @@ TEST (SpaceFxFrame, LevellerRunsOnChunksLongerThanItsGainBuffer)
     left.back() = right.back() = 0.5f;
     space.fx.runLeveller (left.data(), right.data(), kBlock);
     // The ramp ran over the whole chunk, not only the part whose gains were kept.
-    EXPECT_FLOAT_EQ (space.fx.level.ramp(), std::min (1.0f, kBlock * space.fx.fadeStep));
+    EXPECT_FLOAT_EQ (space.fx.leveller().ramp(), std::min (1.0f, kBlock * space.fx.fadeStep()));
 }
 
 TEST (SpaceFxFrame, ShifterAtRatioOneIsAFixedDelay)
 {
-    ostrel::SpaceFX::Shifter shifter;
+    ostrel::space::Shifter shifter;
     shifter.prepare (kRate);
-    const auto delay = 1 + (int) ((shifter.window - 2.0) / 2.0); // the tap at half the window
-    ASSERT_EQ (shifter.window, 0.06 * kRate);
+    const auto delay = 1 + (int) ((shifter.window() - 2.0) / 2.0); // the tap at half the window
+    ASSERT_EQ (shifter.window(), 0.06 * kRate);
 
     for (int i = 0; i < 4000; ++i)
     {
         const auto y = shifter.process (i == 100 ? 1.0f : 0.0f, 1.0);
         EXPECT_NEAR (y, i == 100 + delay ? 1.0f : 0.0f, 1.0e-6f) << i;
     }
-    EXPECT_EQ (shifter.phase, 0.0);
+    EXPECT_EQ (shifter.phase(), 0.0);
 }
 } // namespace
