@@ -68,8 +68,8 @@ TEST (VocalFxFrame, PreparesItsRingsAndLatencyForTheRate)
         EXPECT_EQ (fx.grainInL.size(), c.grainRing) << c.rate;
         EXPECT_EQ (fx.grainMask, c.grainRing - 1) << c.rate;
         EXPECT_EQ (fx.tapRingL.size(), c.tapRing) << c.rate;
-        EXPECT_GE (fx.tapeL.size(), (int) (9 * c.rate)) << c.rate;
-        EXPECT_GE (fx.glitchL.size(), (int) (5 * c.rate)) << c.rate;
+        EXPECT_GE (fx.stages().tape.ringLength(), (int) (9 * c.rate)) << c.rate;
+        EXPECT_GE (fx.stages().glitch.ringLength(), (int) (5 * c.rate)) << c.rate;
 
         const auto window = std::max (256, (int) (0.045 * c.rate));
         EXPECT_EQ (fx.tapWindow[0], window) << c.rate;
@@ -111,14 +111,17 @@ TEST (VocalFxFrame, IdleOnlyWithEveryStageOffAndNoFixedLatency)
     }
 
     // A fade still under way (the latency crossfade, the drive tail) keeps the chain running.
-    LeadFx lead;
-    lead.fx.latencyMix = 0.5f;
-    lead.chunk();
-    EXPECT_FALSE (lead.fx.idle);
-    lead.fx.latencyMix = 0.0f;
-    lead.fx.driveLevel = 0.1f;
-    lead.chunk();
-    EXPECT_FALSE (lead.fx.idle);
+    for (const auto stage : {0, 2})
+    {
+        LeadFx lead;
+        auto& on = stage == 0 ? lead.params.fixedLat : lead.params.distOn;
+        on = true;
+        lead.chunk();
+        EXPECT_FALSE (stagesLeaveAudio (lead.fx, stage, stage)); // a fade left to run once off
+        on = false;
+        lead.chunk();
+        EXPECT_FALSE (lead.fx.idle) << stage;
+    }
 
     ostrel::VocalFX withoutSettings;
     withoutSettings.prepare (kRate);
@@ -138,13 +141,13 @@ TEST (VocalFxFrame, DerivesItsChunkValues)
     };
 
     auto drive0 = derived ([] (LeadFx& l) { l.params.distDrive = 0.0f; });
-    EXPECT_EQ (drive0->fx.driveGain, 1.0f);
-    EXPECT_EQ (drive0->fx.crushHold, 1);
-    EXPECT_EQ (drive0->fx.crushLevels, 16384.0f);
+    EXPECT_EQ (drive0->fx.stages().drive.gain(), 1.0f);
+    EXPECT_EQ (drive0->fx.stages().drive.crushHold(), 1);
+    EXPECT_EQ (drive0->fx.stages().drive.crushLevels(), 16384.0f);
     auto drive100 = derived ([] (LeadFx& l) { l.params.distDrive = 100.0f; });
-    EXPECT_EQ (drive100->fx.driveGain, 40.0f);
-    EXPECT_EQ (drive100->fx.crushHold, 25);
-    EXPECT_EQ (drive100->fx.crushLevels, 8.0f);
+    EXPECT_EQ (drive100->fx.stages().drive.gain(), 40.0f);
+    EXPECT_EQ (drive100->fx.stages().drive.crushHold(), 25);
+    EXPECT_EQ (drive100->fx.stages().drive.crushLevels(), 8.0f);
 
     // Metal in C major, octave 0: root 36 (65.406 Hz), third 40, fifth 43; in C minor the third is 39.
     auto major = derived (
@@ -155,9 +158,9 @@ TEST (VocalFxFrame, DerivesItsChunkValues)
             l.fx.keyScale = 1;
         });
     const auto delayOf = [] (int note) { return kRate / (double) (float) (440.0 * std::exp2 ((note - 69) / 12.0)); };
-    EXPECT_NEAR (major->fx.combDelay[0], kRate / 65.406, 0.01);
-    EXPECT_DOUBLE_EQ (major->fx.combDelay[1], delayOf (40));
-    EXPECT_DOUBLE_EQ (major->fx.combDelay[2], delayOf (43));
+    EXPECT_NEAR (major->fx.stages().metal.delays()[0], kRate / 65.406, 0.01);
+    EXPECT_DOUBLE_EQ (major->fx.stages().metal.delays()[1], delayOf (40));
+    EXPECT_DOUBLE_EQ (major->fx.stages().metal.delays()[2], delayOf (43));
     auto minor = derived (
         [] (LeadFx& l)
         {
@@ -165,18 +168,18 @@ TEST (VocalFxFrame, DerivesItsChunkValues)
             l.fx.keyRoot = 12;
             l.fx.keyScale = 0;
         });
-    EXPECT_DOUBLE_EQ (minor->fx.combDelay[1], delayOf (39));
-    EXPECT_EQ (minor->fx.combWeight[0], 1.0f);
-    EXPECT_EQ (minor->fx.combWeight[1], 0.0f);
+    EXPECT_DOUBLE_EQ (minor->fx.stages().metal.delays()[1], delayOf (39));
+    EXPECT_EQ (minor->fx.stages().metal.weights()[0], 1.0f);
+    EXPECT_EQ (minor->fx.stages().metal.weights()[1], 0.0f);
 
     auto feedback = derived ([] (LeadFx& l) { l.params.combFb = 100.0f; });
-    EXPECT_FLOAT_EQ (feedback->fx.combFeedback, 0.98f);
+    EXPECT_FLOAT_EQ (feedback->fx.stages().metal.feedbackGain(), 0.98f);
 
     // A one-bar tape stop in 3/4 lasts three beats.
     auto tape = derived ([] (LeadFx& l) { l.params.tapeLen = 3; });
     tape->fx.setTransport (120.0, 0.0, 3, false);
     tape->fx.beginChunk (kBlock);
-    EXPECT_EQ (tape->fx.tapeBeats, 3.0);
+    EXPECT_EQ (tape->fx.stages().tape.stopBeats(), 3.0);
 
     auto shift = derived (
         [] (LeadFx& l)
@@ -195,10 +198,10 @@ TEST (VocalFxFrame, DerivesItsChunkValues)
             l.params.ringFollow = true;
             l.params.ringRatio = 2.0f;
         });
-    EXPECT_EQ (ring->fx.ringHz, 300.0f);
+    EXPECT_EQ (ring->fx.stages().ring.frequency(), 300.0f);
     ring->fx.heldPitch = 220.0f;
     ring->chunk();
-    EXPECT_EQ (ring->fx.ringHz, 440.0f);
+    EXPECT_EQ (ring->fx.stages().ring.frequency(), 440.0f);
     EXPECT_EQ (ring->fx.tapPeriodPitch, 220.0f);
 }
 
@@ -239,14 +242,13 @@ TEST (VocalFxFrame, StagesThatAreOffAndUnknownStagesLeaveTheAudioUntouched)
 TEST (VocalFxFrame, ResetKeepsTheFollowedPitchAndTheFreeClock)
 {
     LeadFx lead;
-    lead.params.pitchOn = true;
+    lead.params.pitchOn = lead.params.fixedLat = true;
     lead.fx.heldPitch = 300.0f;
     lead.chunk();
-    lead.fx.latencyMix = 0.7f;
-    lead.fx.sampleCounter = 1234;
+    stagesLeaveAudio (lead.fx, 0, 0); // samples counted, the latency crossfade in
     const auto beat = lead.fx.freeBeatPos;
     lead.fx.reset();
-    EXPECT_EQ (lead.fx.followPitch, 300.0f);
+    EXPECT_EQ (lead.fx.stages().ring.followedPitch(), 300.0f);
     EXPECT_EQ (lead.fx.freeBeatPos, beat);
     EXPECT_EQ (lead.fx.latencyMix, 0.0f);
     EXPECT_EQ (lead.fx.sampleCounter, 0);
@@ -347,28 +349,28 @@ TEST (SpaceFxFrame, SwitchedOffStagesRunOnUntilTheirFadesAndTailsEnd)
 TEST (SpaceFxFrame, PrepareAndResetReturnToTheStartState)
 {
     Space space (512);
-    const auto& delay = space.fx.delayStage();
+    const auto& delay = space.fx.stages().delay;
     EXPECT_EQ (space.fx.levelGains().size(), 512u);
-    EXPECT_TRUE (delay.isSilent() && space.fx.reverbStage().isSilent());
+    EXPECT_TRUE (delay.isSilent() && space.fx.stages().reverb.isSilent());
     EXPECT_EQ (space.fx.fadeStep(), (float) (1.0 / (0.02 * kRate)));
     EXPECT_GE (delay.delayLines().left.size(), (int) (4.5 * kRate) + 8);
-    EXPECT_GE (space.fx.reverbStage().lineCapacity (7), (int) (0.11728 * kRate) + 64);
+    EXPECT_GE (space.fx.stages().reverb.lineCapacity (7), (int) (0.11728 * kRate) + 64);
 
     space.params.toneOn = space.params.dlyOn = space.params.level.on = true;
     space.params.level.ride = 100.0f;
     for (int i = 0; i < 4; ++i)
         space.chunk();
-    EXPECT_GT (space.fx.toneStage().fadeLevel(), 0.0f);
+    EXPECT_GT (space.fx.stages().tone.fadeLevel(), 0.0f);
     EXPECT_FALSE (delay.isSilent());
 
     space.fx.reset();
-    EXPECT_EQ (space.fx.toneStage().fadeLevel(), 0.0f);
+    EXPECT_EQ (space.fx.stages().tone.fadeLevel(), 0.0f);
     EXPECT_EQ (delay.fadeLevel(), 0.0f);
-    EXPECT_TRUE (delay.isSilent() && space.fx.reverbStage().isSilent());
+    EXPECT_TRUE (delay.isSilent() && space.fx.stages().reverb.isSilent());
     EXPECT_EQ (space.fx.leveller().ramp(), 0.0f);
     EXPECT_FALSE (space.fx.leveller().hasReference());
-    EXPECT_TRUE (space.fx.toneStage().remakesSections());
-    EXPECT_EQ (space.fx.doubleStage().randomState(), 0x9e3779b9u);
+    EXPECT_TRUE (space.fx.stages().tone.remakesSections());
+    EXPECT_EQ (space.fx.stages().doubler.randomState(), 0x9e3779b9u);
     for (auto g : space.fx.levelGains())
         ASSERT_EQ (g, 1.0f);
 }

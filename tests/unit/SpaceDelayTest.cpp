@@ -247,7 +247,7 @@ TEST (SpaceDelay, ThrowSendsThePhraseEndOnce)
             if (c.offBeforeTheEnd && done >= rig.samples (c.phraseSeconds - 0.03))
                 rig.params.dlyOn = false;
             rig.chunkAt (out, done, kDelayOnly);
-            const auto& line = rig.fx.delayStage().delayLines().left;
+            const auto& line = rig.fx.stages().delay.delayLines().left;
             if (fired < 0 && std::abs (line.at (line.writeIndex - 1 - rig.samples (0.2))) > 0.0f)
                 fired = done;
         }
@@ -356,7 +356,7 @@ TEST (SpaceDelay, ChoirThrowLandsWhereTheThrowWouldHaveGoneWhenItFired)
     in.right = in.left;
     auto out = in;
     int fired = -1;
-    const auto& choir = rig.fx.delayStage().phraseThrow().choirInTheMaking();
+    const auto& choir = rig.fx.stages().delay.phraseThrow().choirInTheMaking();
     for (int done = 0; done < out.size(); done += rig.block)
     {
         rig.chunkAt (out, done, kDelayOnly);

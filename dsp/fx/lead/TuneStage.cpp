@@ -15,7 +15,7 @@ using lead::stepToward;
 
 void VocalFX::tune (float* left, float* right, int n) noexcept
 {
-    if (resumesAfterGap (tuneLastRun))
+    if (tuneLastRun.resumesAfterGap (chunkSerial))
         clearShifterHistory();
 
     const auto latencyTarget = params->fixedLat ? 1.0f : 0.0f;

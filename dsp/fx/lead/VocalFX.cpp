@@ -6,16 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 namespace ostrel
 {
-namespace
-{
-float percent (float value) noexcept
-{
-    return value / 100.0f;
-}
-} // namespace
+using lead::percent;
 
 int VocalFX::shifterLatencyFor (double sr)
 {
@@ -34,16 +29,11 @@ void VocalFX::prepare (double newSampleRate)
     sampleRate = newSampleRate;
     initialTapWindow = std::max (256, (int) (0.045 * newSampleRate));
     inKeyCoeff = (float) onePole (0.01, newSampleRate);
-    driveDcCoeff = (float) (1.0 - std::exp (-2.0 * std::numbers::pi * 20.0 / newSampleRate));
 
     tapRingL.resize ((int) (0.5 * newSampleRate));
     tapRingR.resize ((int) (0.5 * newSampleRate));
-    for (auto& comb : combRings)
-        comb.resize ((int) (newSampleRate / 30.0) + 8);
-    glitchL.resize ((int) std::ceil (5.0 * newSampleRate));
-    glitchR.resize ((int) std::ceil (5.0 * newSampleRate));
-    tapeL.resize ((int) std::ceil (9.0 * newSampleRate));
-    tapeR.resize ((int) std::ceil (9.0 * newSampleRate));
+    std::apply ([newSampleRate] (auto&... stage) { (stage.prepare (newSampleRate), ...); },
+                std::tie (chain.ring, chain.drive, chain.metal, chain.sweep, chain.glitch, chain.tape));
 
     shifterLatency = shifterLatencyFor (newSampleRate);
     pitchLookahead = (int) (0.04 * newSampleRate);
@@ -59,26 +49,15 @@ void VocalFX::prepare (double newSampleRate)
 
 void VocalFX::reset() noexcept
 {
-    for (auto* buffer : {&grainInL, &grainInR, &grainPitch, &grainOutL, &grainOutR, &grainWinSum, &tapRingL, &tapRingR,
-                         &glitchL, &glitchR, &tapeL, &tapeR})
+    for (auto* buffer : {&grainInL, &grainInR, &grainPitch, &grainOutL, &grainOutR, &grainWinSum, &tapRingL, &tapRingR})
         buffer->clear();
-    for (auto& comb : combRings)
-        comb.clear();
-    combDamp.fill (0.0f);
-    sweepBand.fill (0.0f);
-    sweepLow.fill (0.0f);
-
-    driveLevel = 0.0f;
-    ringLevel = metalLevel = sweepLevel = glitchLevel = tapeLevel = 0.0f;
-    for (auto* resampler : {&driveUp[0], &driveUp[1], &driveDown[0], &driveDown[1]})
-        resampler->fill (0.0f);
-    drivePrev.fill (0.0);
-    drivePrimed = false;
-    crushCount = 0;
-    crushHeld.fill (0.0f);
-    driveDc.fill (0.0f);
-    driveInLevel = driveOutLevel = 0.0f;
-    driveMatch = 1.0f;
+    // Every history is cleared: no stage needs to clear it again when it next runs.
+    chain.ring.reset();
+    chain.drive.reset();
+    chain.metal.reset (chunkSerial);
+    chain.sweep.reset (chunkSerial);
+    chain.glitch.reset (chunkSerial);
+    chain.tape.reset (chunkSerial);
 
     sampleCounter = 0;
     synthMark = shifterLatency;
@@ -91,23 +70,14 @@ void VocalFX::reset() noexcept
     tapDelay = {1.0, 1.0};
     tapWindow = {(double) initialTapWindow, (double) initialTapWindow};
     tapPhase = {0.0, initialTapWindow / 2.0};
-    ringPhase = 0.0;
-
-    glitchState = {};
-    glitchHistory = 0;
-    tapeState = {};
     startSettled = true;
-
-    // Every history was just cleared: no stage needs to clear it again when it next runs.
-    tuneLastRun = sweepLastRun = glitchLastRun = tapeLastRun = chunkSerial;
-    combLastRun.fill (chunkSerial);
+    tuneLastRun.chunk = chunkSerial;
 }
 
-bool VocalFX::resumesAfterGap (std::uint64_t& lastRun) const noexcept
+lead::LeadChunk VocalFX::chunkInputs() const noexcept
 {
-    const auto gap = lastRun + 1 < chunkSerial;
-    lastRun = chunkSerial;
-    return gap;
+    return {params, pitchTrack,     heldPitch, keyRoot,  keyScale,   beatsPerBar,
+            bpm,    beatsPerSample, beatPos,   fadeStep, chunkSerial};
 }
 
 void VocalFX::setTransport (double hostBpm, double hostBeat, int barBeats, bool hostPlaying) noexcept
@@ -127,8 +97,9 @@ bool VocalFX::isIdleNow() const noexcept
     const auto& p = *params;
     const auto anyOn = p.pitchOn || p.ringOn || p.distOn || p.combOn || p.filtOn || p.glitchOn || p.tapeOn;
     // With the fixed latency on, the tune stage must keep delaying the lead, so the chain never idles.
-    const auto fadedOut = driveLevel <= 0.0f && ringLevel <= 0.0f && metalLevel <= 0.0f && sweepLevel <= 0.0f &&
-                          glitchLevel <= 0.0f && tapeLevel <= 0.0f;
+    const auto fadedOut = chain.drive.fadeLevel() <= 0.0f && chain.ring.fadeLevel() <= 0.0f &&
+                          chain.metal.fadeLevel() <= 0.0f && chain.sweep.fadeLevel() <= 0.0f &&
+                          chain.glitch.fadeLevel() <= 0.0f && chain.tape.fadeLevel() <= 0.0f;
     return !anyOn && dryWeight >= 1.0f && !p.fixedLat && latencyMix <= 0.0f && fadedOut;
 }
 
@@ -191,59 +162,38 @@ void VocalFX::deriveChunkValues() noexcept
     retuneCoeff = retuneSeconds <= 0.0005f ? 1.0f : (float) (1.0 - std::exp (-1.0 / (retuneSeconds * sr)));
 
     if (heldPitch > 50.0f)
-        followPitch = tapPeriodPitch = heldPitch;
-
-    ringHz = p.ringFollow ? std::clamp (p.ringRatio, 0.125f, 8.0f) * followPitch : p.ringHz;
-    ringMixGain = percent (p.ringMix);
+        tapPeriodPitch = heldPitch;
 }
 
 void VocalFX::deriveStageValues() noexcept
 {
     const auto& p = *params;
-
-    driveGain = 1.0f + 39.0f * percent (p.distDrive);
-    distMixGain = percent (p.distMix);
-    driveTarget = p.distOn ? 1.0f : 0.0f;
-    tubeMakeup = 1.0f / std::sqrt (driveGain);
-    crushHold = (int) (percent (p.distDrive) * 24.0f) + 1;
-    crushLevels = std::exp2 (14.0f - 11.0f * percent (p.distDrive));
-
-    // Metal: combs on the key's root, third (major or minor) and fifth.
-    const auto pitchClass = ((keyRoot % 12) + 12) % 12;
-    const auto rootNote = 36 + pitchClass + 12 * std::clamp (p.combOct, 0, 3);
-    const auto major = keyScale == 1;
-    const int notes[]{rootNote, rootNote + (major ? 4 : 3), rootNote + 7};
-    for (size_t c = 0; c < 3; ++c)
-    {
-        const auto frequency = (float) (440.0 * std::exp2 ((notes[c] - 69) / 12.0));
-        combDelay[c] = sampleRate / frequency;
-    }
-    combWeight = p.combChord
-                     ? (major ? std::array<float, 3>{0.32f, 0.40f, 0.28f} : std::array<float, 3>{0.32f, 0.26f, 0.42f})
-                     : std::array<float, 3>{1.0f, 0.0f, 0.0f};
-    combMixGain = percent (p.combMix);
-    combFeedback = std::min (percent (p.combFb), 0.98f);
-
-    filtResAmt = std::clamp (percent (p.filtRes), 0.0f, 1.0f);
-    filtDamp = 2.0f - 1.75f * filtResAmt;
-    filterBeats = kFilterBeats[(size_t) std::clamp (p.filtRate, 0, 4)];
-    glitchSlots = kGlitchSlotsPerBeat[(size_t) std::clamp (p.glitchRate, 0, 4)];
-    tapeBeats = std::min (kTapeBeats[(size_t) std::clamp (p.tapeLen, 0, 3)], (double) beatsPerBar);
+    chain.ring.beginChunk (p, heldPitch);
+    chain.drive.beginChunk (p);
+    chain.metal.beginChunk (p, keyRoot, keyScale);
+    chain.sweep.beginChunk (p);
+    chain.glitch.beginChunk (p);
+    chain.tape.beginChunk (p, beatsPerBar);
 }
 
 void VocalFX::stage (int index, float* left, float* right, int n) noexcept
 {
-    using Stage = void (VocalFX::*) (float*, float*, int) noexcept;
-    static constexpr std::array<Stage, numStages> stages{&VocalFX::tune,  &VocalFX::ring,  &VocalFX::drive,
-                                                         &VocalFX::metal, &VocalFX::sweep, &VocalFX::glitch,
-                                                         &VocalFX::tape};
     if (index < 0 || index >= numStages || n < 1 || params == nullptr)
         return;
-    (this->*stages[(size_t) index]) (left, right, n);
-    repairState();
+    if (index == 0)
+    {
+        tune (left, right, n);
+        repairState();
+        return;
+    }
+    using Run = void (*) (VocalFX&, const lead::LeadChunk&, float*, float*, int) noexcept;
+    static constexpr std::array<Run, numStages - 1> runs{&run<&Stages::ring>,   &run<&Stages::drive>,
+                                                         &run<&Stages::metal>,  &run<&Stages::sweep>,
+                                                         &run<&Stages::glitch>, &run<&Stages::tape>};
+    runs[(size_t) index - 1](*this, chunkInputs(), left, right, n);
 }
 
-// The recursive states and running values of every stage: a non-finite one returns to its rest value.
+// The tune stage's running values: a non-finite one returns to its rest value.
 void VocalFX::repairState() noexcept
 {
     using lead::repairIfNonFinite;
@@ -251,26 +201,13 @@ void VocalFX::repairState() noexcept
     repairIfNonFinite (synthMark, now);
     repairIfNonFinite (analysisMark, now - shifterLatency);
     repairIfNonFinite (grainHalf, 0.0);
-    for (auto* value : {&grainCorrection, &tapCorrection, &smoothedShift, &ringSmoothHz, &driveInLevel, &driveOutLevel})
+    for (auto* value : {&grainCorrection, &tapCorrection, &smoothedShift})
         repairIfNonFinite (*value, 0.0f);
-    repairIfNonFinite (driveMatch, 1.0f);
     for (size_t tap = 0; tap < 2; ++tap)
     {
         repairIfNonFinite (tapDelay[tap], 1.0);
         repairIfNonFinite (tapWindow[tap], (double) initialTapWindow);
         repairIfNonFinite (tapPhase[tap], 0.0);
-        repairIfNonFinite (drivePrev[tap], 0.0);
-        repairIfNonFinite (crushHeld[tap], 0.0f);
-        repairIfNonFinite (driveDc[tap], 0.0f);
-        repairIfNonFinite (sweepBand[tap], 0.0f);
-        repairIfNonFinite (sweepLow[tap], 0.0f);
-        driveUp[tap].repair();
-        driveDown[tap].repair();
     }
-    for (auto& state : combDamp)
-        repairIfNonFinite (state, 0.0f);
-    if (!std::isfinite (ringPhase) || ringPhase < 0.0 || ringPhase > 2.0 * std::numbers::pi)
-        ringPhase = 0.0;
-    repairIfNonFinite (tapeState.offset, 0.0);
 }
 } // namespace ostrel

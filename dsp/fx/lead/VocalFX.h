@@ -3,7 +3,13 @@
 #include "dsp/core/FloatRing.h"
 #include "dsp/core/PeriodMeter.h"
 #include "dsp/fx/VocalFxParams.h"
-#include "dsp/fx/lead/Os4.h"
+#include "dsp/fx/lead/DriveStage.h"
+#include "dsp/fx/lead/GlitchStage.h"
+#include "dsp/fx/lead/LeadChunk.h"
+#include "dsp/fx/lead/MetalStage.h"
+#include "dsp/fx/lead/RingStage.h"
+#include "dsp/fx/lead/SweepStage.h"
+#include "dsp/fx/lead/TapeStage.h"
 
 #include <array>
 #include <cstdint>
@@ -17,7 +23,6 @@ class VocalFX
 {
 public:
     static constexpr int numStages = 7;
-    using Os4 = lead::Os4;
 
     // Sizes every ring for the rate, then reset(). Not on the audio thread.
     void prepare (double newSampleRate);
@@ -78,66 +83,6 @@ public:
     std::array<double, 2> tapDelay{1.0, 1.0};
     std::array<double, 2> tapWindow{1024.0, 2048.0};
     std::array<double, 2> tapPhase{0.0, 0.0};
-    float tapPeriodPitch = 150.0f;
-
-    // On/off ramps (0..1) of ring, metal, sweep, glitch and tape, moved by fadeStep like the drive's:
-    // a stage switched on or off fades over 15 ms, and one switched off runs until its ramp is down.
-    float ringLevel = 0.0f, metalLevel = 0.0f, sweepLevel = 0.0f, glitchLevel = 0.0f, tapeLevel = 0.0f;
-
-    // Ring modulator.
-    double ringPhase = 0.0;
-    float ringSmoothHz = 120.0f;
-    float followPitch = 150.0f;
-
-    // Drive.
-    float driveLevel = 0.0f; // on/off ramp, the drive's tail
-    std::array<Os4, 2> driveUp, driveDown;
-    std::array<double, 2> drivePrev{};
-    bool drivePrimed = false;
-    int crushCount = 0;
-    std::array<float, 2> crushHeld{};
-    float driveInLevel = 0.0f, driveOutLevel = 0.0f;
-    float driveMatch = 1.0f;
-    std::array<float, 2> driveDc{}; // DC blocker after the shapers, per channel
-    float driveDcCoeff = 0.0f;
-
-    // Metal: root, third and fifth combs, left then right.
-    std::array<FloatRing, 6> combRings;
-    std::array<float, 6> combDamp{};
-
-    // Sweep: state-variable filter integrator states, left then right.
-    std::array<float, 2> sweepBand{}, sweepLow{};
-
-    // Glitch.
-    struct GlitchState
-    {
-        std::int64_t slot = -1;
-        int length = 0;   // fragment length M
-        int position = 0; // e
-        int elapsed = 0;  // a
-        int mix = 0;      // h, 0..96
-        bool reverse = false;
-        bool active = false;
-    };
-    FloatRing glitchL, glitchR;
-    GlitchState glitchState;
-    int glitchHistory = 0; // samples written since the glitch last started, up to the ring's length
-
-    // Tape stop.
-    struct TapeState
-    {
-        std::int64_t bar = -1;
-        double offset = 0.0; // read position behind the newest sample
-        double speed = 1.0;
-        float returnGain = 1.0f;
-        bool stopping = false;
-    };
-    FloatRing tapeL, tapeR;
-    TapeState tapeState;
-
-    // Random generators of glitch and tape; reset leaves them running.
-    std::uint32_t glitchRandom = 0x9E3779B9u;
-    std::uint32_t tapeRandom = 0x2545F491u;
 
     double freeBeatPos = 0.0;
 
@@ -163,32 +108,26 @@ public:
     float tuneAmount = 0.0f;
     float retuneSeconds = 0.0f;
     float retuneCoeff = 1.0f;
-    float ringHz = 120.0f;
-    float ringMixGain = 0.0f;
-    float driveGain = 1.0f;
-    float distMixGain = 1.0f;
-    float driveTarget = 0.0f;
-    float tubeMakeup = 1.0f;
-    int crushHold = 1;
-    float crushLevels = 16384.0f;
-    std::array<double, 3> combDelay{}; // samples: root, third, fifth
-    std::array<float, 3> combWeight{};
-    float combMixGain = 0.0f;
-    float combFeedback = 0.0f;
-    float filtResAmt = 0.0f;
-    float filtDamp = 2.0f;
-    double filterBeats = 4.0;
-    double glitchSlots = 4.0;
-    double tapeBeats = 1.0;
+    float tapPeriodPitch = 150.0f;
     bool idleMirror = true;
+
+    // The stages after tune, each once; the chain runs them in its own order.
+    struct Stages
+    {
+        lead::RingStage ring;
+        lead::DriveStage drive;
+        lead::MetalStage metal;
+        lead::SweepStage sweep;
+        lead::GlitchStage glitch;
+        lead::TapeStage tape;
+    };
+    const Stages& stages() const noexcept { return chain; }
 
 private:
     void deriveChunkValues() noexcept;
     void deriveStageValues() noexcept;
 
-    // Whether a stage that last ran in chunk lastRun skipped a chunk since (it was off or the effects
-    // were idle), so that its history is stale; records the current chunk.
-    bool resumesAfterGap (std::uint64_t& lastRun) const noexcept;
+    lead::LeadChunk chunkInputs() const noexcept;
 
     // Tune stage parts, per sample.
     void clearShifterHistory() noexcept;
@@ -201,12 +140,6 @@ private:
     void startTapWindow (size_t tap, double ratio) noexcept;
 
     void tune (float* left, float* right, int n) noexcept;
-    void ring (float* left, float* right, int n) noexcept;
-    void drive (float* left, float* right, int n) noexcept;
-    void metal (float* left, float* right, int n) noexcept;
-    void sweep (float* left, float* right, int n) noexcept;
-    void glitch (float* left, float* right, int n) noexcept;
-    void tape (float* left, float* right, int n) noexcept;
 
     void repairState() noexcept;
     void settleTuneWeights() noexcept;
@@ -222,10 +155,19 @@ private:
     std::uint32_t tapTargetsPitch = noPitchKey;
     float tapInKeyTarget = 0.0f, tapCorrectionTarget = 0.0f;
 
-    // Chunks begun so far, and the chunk in which each stage with a history last ran.
-    std::uint64_t chunkSerial = 0;
-    std::uint64_t tuneLastRun = 0, sweepLastRun = 0, glitchLastRun = 0, tapeLastRun = 0;
-    std::array<std::uint64_t, 3> combLastRun{};
+    std::uint64_t chunkSerial = 0; // chunks begun so far
+    lead::LastRun tuneLastRun;
+
+    Stages chain;
+
+    // Runs a stage object and repairs its running values.
+    template <auto stage>
+    static void run (VocalFX& fx, const lead::LeadChunk& chunk, float* left, float* right, int n) noexcept
+    {
+        auto& s = fx.chain.*stage;
+        s.process (chunk, left, right, n);
+        s.repair();
+    }
 };
 
 } // namespace ostrel

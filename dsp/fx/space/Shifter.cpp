@@ -7,20 +7,6 @@
 
 namespace ostrel::space
 {
-void Shifter::prepare (double sampleRate)
-{
-    windowLength = std::max (0.06 * sampleRate, 64.0);
-    ring.resize ((int) windowLength + 8);
-    reset();
-}
-
-void Shifter::reset() noexcept
-{
-    ring.clear();
-    tapPhase = 0.0;
-    written = false;
-}
-
 float Shifter::process (float x, double ratio) noexcept
 {
     written = true;

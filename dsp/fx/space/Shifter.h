@@ -2,6 +2,8 @@
 
 #include "dsp/core/FloatRing.h"
 
+#include <algorithm>
+
 namespace ostrel::space
 {
 // A two-tap rotating delay-line pitch shifter: two taps a half window apart slide through a ring at
@@ -9,8 +11,18 @@ namespace ostrel::space
 class Shifter
 {
 public:
-    void prepare (double sampleRate);
-    void reset() noexcept;
+    void prepare (double sampleRate)
+    {
+        windowLength = std::max (0.06 * sampleRate, 64.0);
+        ring.resize ((int) windowLength + 8);
+        reset();
+    }
+    void reset() noexcept
+    {
+        ring.clear();
+        tapPhase = 0.0;
+        written = false;
+    }
     float process (float x, double ratio) noexcept;
 
     double window() const noexcept { return windowLength; } // samples

@@ -13,12 +13,12 @@ void SpaceFX::prepare (double newSampleRate)
 void SpaceFX::prepare (double newSampleRate, int maxBlockSize)
 {
     chunk.fadeStep = (float) (1.0 / (0.02 * newSampleRate));
-    tone.prepare (newSampleRate);
-    doubler.prepare (newSampleRate);
-    chorus.prepare (newSampleRate);
-    widen.prepare (newSampleRate);
-    delay.prepare (newSampleRate);
-    reverb.prepare (newSampleRate);
+    chain.tone.prepare (newSampleRate);
+    chain.doubler.prepare (newSampleRate);
+    chain.chorus.prepare (newSampleRate);
+    chain.widen.prepare (newSampleRate);
+    chain.delay.prepare (newSampleRate);
+    chain.reverb.prepare (newSampleRate);
     level.prepare (newSampleRate);
     gains.assign ((size_t) std::max (1, maxBlockSize), 1.0f);
     reset();
@@ -26,12 +26,12 @@ void SpaceFX::prepare (double newSampleRate, int maxBlockSize)
 
 void SpaceFX::reset() noexcept
 {
-    tone.reset();
-    doubler.reset();
-    chorus.reset();
-    widen.reset();
-    delay.reset();
-    reverb.reset();
+    chain.tone.reset();
+    chain.doubler.reset();
+    chain.chorus.reset();
+    chain.widen.reset();
+    chain.delay.reset();
+    chain.reverb.reset();
     level.reset();
     std::fill (gains.begin(), gains.end(), 1.0f);
 }
@@ -44,8 +44,8 @@ void SpaceFX::beginChunk (const FxParams& p, double hostBpm, double hostBeat, in
     chunk.beatsPerBar = barBeats;
     chunk.playing = hostPlaying;
     chunk.levelGains = gains;
-    delay.beginChunk (p);
-    reverb.beginChunk (p);
+    chain.delay.beginChunk (p);
+    chain.reverb.beginChunk (p);
     idle = isIdleNow();
 }
 
@@ -56,9 +56,9 @@ bool SpaceFX::isIdleNow() const noexcept
 
     const auto& p = *chunk.params;
     const auto fading =
-        tone.fadeLevel() > 0.0f || doubler.fadeLevel() > 0.0f || chorus.fadeLevel() > 0.0f || widen.fadeLevel() > 0.0f;
+        chain.tone.fadeLevel() > 0.0f || chain.doubler.fadeLevel() > 0.0f || chain.chorus.fadeLevel() > 0.0f || chain.widen.fadeLevel() > 0.0f;
     return !(p.level.on || level.ramp() > 0.0f || p.toneOn || p.dblOn || p.choOn || p.wdOn || fading ||
-             delay.running() || reverb.running());
+             chain.delay.running() || chain.reverb.running());
 }
 
 void SpaceFX::runLeveller (float* left, float* right, int n) noexcept
@@ -81,22 +81,22 @@ void SpaceFX::stage (int type, float* left, float* right, int n) noexcept
     switch (type)
     {
     case 0:
-        tone.process (chunk, left, right, n);
+        chain.tone.process (chunk, left, right, n);
         break;
     case 1:
-        doubler.process (chunk, left, right, n);
+        chain.doubler.process (chunk, left, right, n);
         break;
     case 2:
-        chorus.process (chunk, left, right, n);
+        chain.chorus.process (chunk, left, right, n);
         break;
     case 3:
-        widen.process (chunk, left, right, n);
+        chain.widen.process (chunk, left, right, n);
         break;
     case 4:
-        delay.process (chunk, left, right, n);
+        chain.delay.process (chunk, left, right, n);
         break;
     default:
-        reverb.process (chunk, delay.wash(), left, right, n);
+        chain.reverb.process (chunk, chain.delay.wash(), left, right, n);
         break;
     }
 }
@@ -106,7 +106,7 @@ void SpaceFX::trackTails (int n) noexcept
     if (chunk.params == nullptr || n < 1)
         return;
 
-    delay.trackTail (*chunk.params, n);
-    reverb.trackTail (*chunk.params, n);
+    chain.delay.trackTail (*chunk.params, n);
+    chain.reverb.trackTail (*chunk.params, n);
 }
 } // namespace ostrel

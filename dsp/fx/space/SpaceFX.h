@@ -44,16 +44,22 @@ public:
     void trackTails (int n) noexcept;
 
     // The delay in samples that delay time index dlyTime asks for at the chunk's tempo and metre.
-    double delayTargetSamples (int dlyTime) const noexcept { return delay.targetSamples (chunk, dlyTime); }
+    double delayTargetSamples (int dlyTime) const noexcept { return chain.delay.targetSamples (chunk, dlyTime); }
     float fadeStep() const noexcept { return chunk.fadeStep; } // per sample, of every stage fade (20 ms)
     const VocalLevel& leveller() const noexcept { return level; }
     std::span<const float> levelGains() const noexcept { return gains; } // 1 where the leveller did nothing
-    const space::ToneStage& toneStage() const noexcept { return tone; }
-    const space::DoubleStage& doubleStage() const noexcept { return doubler; }
-    const space::ChorusStage& chorusStage() const noexcept { return chorus; }
-    const space::WidenStage& widenStage() const noexcept { return widen; }
-    const space::DelayStage& delayStage() const noexcept { return delay; }
-    const space::ReverbStage& reverbStage() const noexcept { return reverb; }
+
+    // The stages, each once; the chain runs them in its own order.
+    struct Stages
+    {
+        space::ToneStage tone;
+        space::DoubleStage doubler;
+        space::ChorusStage chorus;
+        space::WidenStage widen;
+        space::DelayStage delay;
+        space::ReverbStage reverb;
+    };
+    const Stages& stages() const noexcept { return chain; }
 
     bool idle = true; // this chunk's, from beginChunk
 
@@ -61,12 +67,7 @@ private:
     space::SpaceChunk chunk;
     VocalLevel level;
     std::vector<float> gains = std::vector<float> (1, 1.0f); // one chunk long
-    space::ToneStage tone;
-    space::DoubleStage doubler;
-    space::ChorusStage chorus;
-    space::WidenStage widen;
-    space::DelayStage delay;
-    space::ReverbStage reverb;
+    Stages chain;
 };
 
 } // namespace ostrel
