@@ -65,18 +65,19 @@ TEST (VocalFxFrame, PreparesItsRingsAndLatencyForTheRate)
         fx.prepare (c.rate);
         EXPECT_EQ (fx.shifterLatency, c.latency) << c.rate;
         // Grains of up to 4 x (latency - 16) samples plus the look-ahead must fit in the ring.
-        EXPECT_EQ (fx.grainInL.size(), c.grainRing) << c.rate;
-        EXPECT_EQ (fx.grainMask, c.grainRing - 1) << c.rate;
-        EXPECT_EQ (fx.tapRingL.size(), c.tapRing) << c.rate;
+        const auto& tune = fx.stages().tune;
+        EXPECT_EQ (tune.grainRingLength(), c.grainRing) << c.rate;
+        EXPECT_EQ (tune.grainRingMask(), c.grainRing - 1) << c.rate;
+        EXPECT_EQ (tune.tapRingLength(), c.tapRing) << c.rate;
         EXPECT_GE (fx.stages().tape.ringLength(), (int) (9 * c.rate)) << c.rate;
         EXPECT_GE (fx.stages().glitch.ringLength(), (int) (5 * c.rate)) << c.rate;
 
         const auto window = std::max (256, (int) (0.045 * c.rate));
-        EXPECT_EQ (fx.tapWindow[0], window) << c.rate;
-        EXPECT_EQ (fx.tapPhase[1], window / 2.0) << c.rate;
-        EXPECT_EQ (fx.synthMark, c.latency) << c.rate;
-        EXPECT_EQ (fx.dryWeight, 1.0f);
-        EXPECT_EQ (fx.lastMode, -1);
+        EXPECT_EQ (tune.tapWindows()[0], window) << c.rate;
+        EXPECT_EQ (tune.tapPhases()[1], window / 2.0) << c.rate;
+        EXPECT_EQ (tune.nextGrainMark(), c.latency) << c.rate;
+        EXPECT_EQ (tune.dryLevel(), 1.0f);
+        EXPECT_EQ (tune.mode(), -1);
     }
 }
 
@@ -108,19 +109,12 @@ TEST (VocalFxFrame, IdleOnlyWithEveryStageOffAndNoFixedLatency)
         lead.chunk();
         EXPECT_EQ (lead.fx.idle, c.idle) << c.name;
         EXPECT_EQ (lead.fx.idleMirror, c.idle) << c.name;
-    }
 
-    // A fade still under way (the latency crossfade, the drive tail) keeps the chain running.
-    for (const auto stage : {0, 2})
-    {
-        LeadFx lead;
-        auto& on = stage == 0 ? lead.params.fixedLat : lead.params.distOn;
-        on = true;
+        // A fade still under way (the latency crossfade, a stage's tail) keeps the chain running.
+        stagesLeaveAudio (lead.fx, 0, ostrel::VocalFX::numStages - 1); // shorter than the 15 ms fades
+        lead.params = {};
         lead.chunk();
-        EXPECT_FALSE (stagesLeaveAudio (lead.fx, stage, stage)); // a fade left to run once off
-        on = false;
-        lead.chunk();
-        EXPECT_FALSE (lead.fx.idle) << stage;
+        EXPECT_EQ (lead.fx.idle, c.idle) << c.name << ", just switched off";
     }
 
     ostrel::VocalFX withoutSettings;
@@ -187,8 +181,8 @@ TEST (VocalFxFrame, DerivesItsChunkValues)
             l.params.pitchSt = 30.0f;
             l.params.pitchSpeed = 0.0f;
         });
-    EXPECT_DOUBLE_EQ (shift->fx.shiftRatio, 4.0);
-    EXPECT_EQ (shift->fx.retuneCoeff, 1.0f);
+    EXPECT_DOUBLE_EQ (shift->fx.stages().tune.ratio(), 4.0);
+    EXPECT_EQ (shift->fx.stages().tune.retuneCoefficient(), 1.0f);
     EXPECT_FLOAT_EQ (shift->fx.fadeStep, (float) (1.0 / (0.015 * kRate)));
 
     // The ring follows 150 Hz until a held pitch above 50 Hz is known.
@@ -202,7 +196,7 @@ TEST (VocalFxFrame, DerivesItsChunkValues)
     ring->fx.heldPitch = 220.0f;
     ring->chunk();
     EXPECT_EQ (ring->fx.stages().ring.frequency(), 440.0f);
-    EXPECT_EQ (ring->fx.tapPeriodPitch, 220.0f);
+    EXPECT_EQ (ring->fx.stages().tune.periodPitch(), 220.0f);
 }
 
 TEST (VocalFxFrame, BeatClockRunsWhileTheHostIsStopped)
@@ -246,13 +240,14 @@ TEST (VocalFxFrame, ResetKeepsTheFollowedPitchAndTheFreeClock)
     lead.fx.heldPitch = 300.0f;
     lead.chunk();
     stagesLeaveAudio (lead.fx, 0, 0); // samples counted, the latency crossfade in
+    ASSERT_GT (lead.fx.stages().tune.samplesRun(), 0);
     const auto beat = lead.fx.freeBeatPos;
     lead.fx.reset();
     EXPECT_EQ (lead.fx.stages().ring.followedPitch(), 300.0f);
     EXPECT_EQ (lead.fx.freeBeatPos, beat);
-    EXPECT_EQ (lead.fx.latencyMix, 0.0f);
-    EXPECT_EQ (lead.fx.sampleCounter, 0);
-    EXPECT_EQ (lead.fx.lastMode, -1);
+    EXPECT_EQ (lead.fx.stages().tune.latencyLevel(), 0.0f);
+    EXPECT_EQ (lead.fx.stages().tune.samplesRun(), 0);
+    EXPECT_EQ (lead.fx.stages().tune.mode(), -1);
 }
 
 struct Space

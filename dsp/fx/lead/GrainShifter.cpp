@@ -1,14 +1,13 @@
-// The grain shifter of the tune stage: pitch-synchronous grains of two periods, read at the formant
-// ratio and laid out on the output time line at the shifted period, shifterLatency behind the input.
+// The tune stage's grain shifter: pitch-synchronous grains of two periods read at the formant ratio.
 #include "dsp/core/DspMath.h"
 #include "dsp/fx/lead/KeyCorrection.h"
-#include "dsp/fx/lead/VocalFX.h"
+#include "dsp/fx/lead/TuneStage.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace ostrel
+namespace ostrel::lead
 {
 namespace
 {
@@ -16,15 +15,15 @@ constexpr int kMaxGrainsPerSample = 8;
 constexpr double kUnvoicedHz = 150.0;
 } // namespace
 
-void VocalFX::placeGrains (std::int64_t f) noexcept
+void TuneStage::placeGrains (const LeadChunk& chunk, std::int64_t f) noexcept
 {
     for (int g = 0; g < kMaxGrainsPerSample && (double) f >= std::floor (synthMark - grainHalf); ++g)
-        placeGrain (f);
+        placeGrain (chunk, f);
 }
 
-void VocalFX::placeGrain (std::int64_t f) noexcept
+void TuneStage::placeGrain (const LeadChunk& chunk, std::int64_t f) noexcept
 {
-    const auto& p = *params;
+    const auto& p = *chunk.params;
     const auto sr = sampleRate;
     const auto analysisTime = synthMark - shifterLatency;
     const auto pitchAt =
@@ -46,7 +45,7 @@ void VocalFX::placeGrain (std::int64_t f) noexcept
         auto correction = 0.0f;
         if (tuneAmount > 0.0f)
         {
-            correction = correctionTo (note, keyRoot, keyScale);
+            correction = correctionTo (note, chunk.keyRoot, chunk.keyScale);
             if (lastGrainVoiced && retuneSeconds > 0.0005f)
             {
                 const auto step = period / shiftRatio / sr;
@@ -58,7 +57,8 @@ void VocalFX::placeGrain (std::int64_t f) noexcept
 
         const auto shift =
             p.pitchInKey
-                ? std::exp2 (inKeyShift (note, std::clamp (p.pitchSt, -24.0f, 24.0f), keyRoot, keyScale) / 12.0)
+                ? std::exp2 (inKeyShift (note, std::clamp (p.pitchSt, -24.0f, 24.0f), chunk.keyRoot, chunk.keyScale) /
+                             12.0)
                 : shiftRatio;
         ratio = shift * std::exp2 (correction * tuneAmount / 12.0);
 
@@ -110,4 +110,4 @@ void VocalFX::placeGrain (std::int64_t f) noexcept
     grainHalf = half;
     lastGrainVoiced = voiced;
 }
-} // namespace ostrel
+} // namespace ostrel::lead

@@ -1,44 +1,39 @@
-// Stage 0, tune: the dry path with its fixed-latency crossfade, and the crossfades between the dry
-// voice, the two-tap shifter and the grain shifter.
+// The tune stage's path of one sample: the dry voice with its fixed-latency crossfade, and the
+// crossfades between it, the two-tap shifter and the grain shifter.
+#include "dsp/fx/lead/TuneStage.h"
+
 #include "dsp/fx/lead/LeadSignal.h"
-#include "dsp/fx/lead/VocalFX.h"
 
 #include <algorithm>
 
-namespace ostrel
+namespace ostrel::lead
 {
-using lead::finiteOrZero;
-using lead::latencyBlend;
-using lead::safePitch;
-using lead::safeSample;
-using lead::stepToward;
-
-void VocalFX::tune (float* left, float* right, int n) noexcept
+void TuneStage::process (const LeadChunk& chunk, float* left, float* right, int n) noexcept
 {
-    if (tuneLastRun.resumesAfterGap (chunkSerial))
+    if (lastRun.resumesAfterGap (chunk.serial))
         clearShifterHistory();
 
-    const auto latencyTarget = params->fixedLat ? 1.0f : 0.0f;
+    const auto latencyTarget = chunk.params->fixedLat ? 1.0f : 0.0f;
     const auto latency = (std::int64_t) shifterLatency;
 
     for (int i = 0; i < n; ++i)
     {
         const auto f = sampleCounter;
         const auto inL = safeSample (left[i]), inR = safeSample (right[i]);
-        const auto pitch = safePitch (pitchTrack != nullptr ? pitchTrack[i] : heldPitch);
+        const auto pitch = safePitch (chunk.pitchTrack != nullptr ? chunk.pitchTrack[i] : chunk.heldPitch);
         grainInL.at (f) = inL;
         grainInR.at (f) = inR;
         grainPitch.at (f) = pitch;
         tapRingL.at (tapRingL.writeIndex) = inL;
         tapRingR.at (tapRingR.writeIndex) = inR;
 
-        moveEngineWeights();
+        moveEngineWeights (chunk.fadeStep);
         const auto weightSum = dryWeight + tapWeight + grainMix;
         const auto dryShare = weightSum > 0.0f ? dryWeight / weightSum : 1.0f;
         const auto tapShare = weightSum > 0.0f ? tapWeight / weightSum : 0.0f;
         const auto grainShare = weightSum > 0.0f ? grainMix / weightSum : 0.0f;
 
-        latencyMix = stepToward (latencyMix, latencyTarget, fadeStep);
+        latencyMix = stepToward (latencyMix, latencyTarget, chunk.fadeStep);
         const auto delayedL = f >= latency ? grainInL.at (f - latency) : 0.0f;
         const auto delayedR = f >= latency ? grainInR.at (f - latency) : 0.0f;
         const auto dryL = latencyBlend (inL, delayedL, latencyMix);
@@ -49,7 +44,7 @@ void VocalFX::tune (float* left, float* right, int n) noexcept
             grainActive = false;
         if (grainActive)
         {
-            placeGrains (f);
+            placeGrains (chunk, f);
             const auto norm = 1.0f / std::max (grainWinSum.at (f), 0.35f);
             const auto grainL = grainOutL.at (f) * norm, grainR = grainOutR.at (f) * norm;
             grainOutL.at (f) = grainOutR.at (f) = grainWinSum.at (f) = 0.0f;
@@ -60,7 +55,7 @@ void VocalFX::tune (float* left, float* right, int n) noexcept
         if (shifterMode == 1 || tapWeight > 0.0f)
         {
             float tapL = 0.0f, tapR = 0.0f;
-            twoTapSample (twoTapRatio (pitch), latencyMix, tapL, tapR);
+            twoTapSample (twoTapRatio (chunk, pitch), latencyMix, tapL, tapR);
             outL += tapShare * (dryL + (tapL - dryL) * pitchMixGain);
             outR += tapShare * (dryR + (tapR - dryR) * pitchMixGain);
         }
@@ -74,15 +69,16 @@ void VocalFX::tune (float* left, float* right, int n) noexcept
 }
 
 // The stage did not hear the voice for a while: old input must not come back through the delays.
-void VocalFX::clearShifterHistory() noexcept
+void TuneStage::clearShifterHistory() noexcept
 {
     for (auto* buffer : {&grainInL, &grainInR, &grainPitch, &tapRingL, &tapRingR})
         buffer->clear();
 }
 
-void VocalFX::moveEngineWeights() noexcept
+void TuneStage::moveEngineWeights (float fadeStep) noexcept
 {
-    const auto target = [this] (float& weight, bool on) { weight = stepToward (weight, on ? 1.0f : 0.0f, fadeStep); };
+    const auto target = [fadeStep] (float& weight, bool on)
+    { weight = stepToward (weight, on ? 1.0f : 0.0f, fadeStep); };
     if (shifterMode == 2 && !grainActive)
         activateGrainShifter();
     target (dryWeight, shifterMode == 0);
@@ -90,7 +86,7 @@ void VocalFX::moveEngineWeights() noexcept
     target (grainMix, shifterMode == 2);
 }
 
-void VocalFX::activateGrainShifter() noexcept
+void TuneStage::activateGrainShifter() noexcept
 {
     for (auto* buffer : {&grainOutL, &grainOutR, &grainWinSum})
         buffer->clear();
@@ -101,4 +97,4 @@ void VocalFX::activateGrainShifter() noexcept
     grainCorrection = 0.0f;
     grainActive = true;
 }
-} // namespace ostrel
+} // namespace ostrel::lead

@@ -3,18 +3,18 @@
 #include "dsp/core/DspMath.h"
 #include "dsp/fx/lead/KeyCorrection.h"
 #include "dsp/fx/lead/LeadSignal.h"
-#include "dsp/fx/lead/VocalFX.h"
+#include "dsp/fx/lead/TuneStage.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <numbers>
 
-namespace ostrel
+namespace ostrel::lead
 {
-double VocalFX::twoTapRatio (float pitch) noexcept
+double TuneStage::twoTapRatio (const LeadChunk& chunk, float pitch) noexcept
 {
-    const auto& p = *params;
+    const auto& p = *chunk.params;
     const auto shift = std::clamp (p.pitchSt, -24.0f, 24.0f);
 
     // The pitch track holds each value for a whole analysis block: the key maths runs once per value.
@@ -24,8 +24,8 @@ double VocalFX::twoTapRatio (float pitch) noexcept
         if (pitch > 60.0f)
         {
             const auto note = (float) noteOf (pitch);
-            tapInKeyTarget = p.pitchInKey ? inKeyShift (note, shift, keyRoot, keyScale) : shift;
-            tapCorrectionTarget = tuneAmount > 0.0f ? correctionTo (note, keyRoot, keyScale) : 0.0f;
+            tapInKeyTarget = p.pitchInKey ? inKeyShift (note, shift, chunk.keyRoot, chunk.keyScale) : shift;
+            tapCorrectionTarget = tuneAmount > 0.0f ? correctionTo (note, chunk.keyRoot, chunk.keyScale) : 0.0f;
         }
     }
 
@@ -50,7 +50,7 @@ double VocalFX::twoTapRatio (float pitch) noexcept
     return ratio;
 }
 
-void VocalFX::startTapWindow (size_t tap, double ratio) noexcept
+void TuneStage::startTapWindow (size_t tap, double ratio) noexcept
 {
     const auto period = sampleRate / std::clamp ((double) tapPeriodPitch, 60.0, 1000.0);
     tapWindow[tap] = std::max (1.0, std::ceil (0.03 * sampleRate / period)) * period;
@@ -64,7 +64,7 @@ void VocalFX::startTapWindow (size_t tap, double ratio) noexcept
     tapPhase[tap] = 0.0;
 }
 
-void VocalFX::twoTapSample (double ratio, float latencyBlendMix, float& outL, float& outR) noexcept
+void TuneStage::twoTapSample (double ratio, float latencyBlendMix, float& outL, float& outR) noexcept
 {
     double sumL = 0.0, sumR = 0.0, weights = 0.0;
     for (size_t tap = 0; tap < 2; ++tap)
@@ -79,8 +79,8 @@ void VocalFX::twoTapSample (double ratio, float latencyBlendMix, float& outL, fl
         if (latencyBlendMix > 0.0f)
         {
             const auto lateAt = readAt - shifterLatency;
-            l = lead::latencyBlend (l, tapRingL.interpolate (lateAt), latencyBlendMix);
-            r = lead::latencyBlend (r, tapRingR.interpolate (lateAt), latencyBlendMix);
+            l = latencyBlend (l, tapRingL.interpolate (lateAt), latencyBlendMix);
+            r = latencyBlend (r, tapRingR.interpolate (lateAt), latencyBlendMix);
         }
 
         tapDelay[tap] = std::max (1.0, tapDelay[tap] + 1.0 - ratio);
@@ -93,4 +93,4 @@ void VocalFX::twoTapSample (double ratio, float latencyBlendMix, float& outL, fl
     outL = (float) (sumL * norm);
     outR = (float) (sumR * norm);
 }
-} // namespace ostrel
+} // namespace ostrel::lead
