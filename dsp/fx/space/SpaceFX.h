@@ -1,3 +1,8 @@
+// dsp/fx/space: the space effects. SpaceFX owns the leveller and the six stages (ToneStage, DoubleStage,
+// ChorusStage, WidenStage, DelayStage, ReverbStage), each a small object with its state private that
+// reads the chunk's SpaceChunk; beside them the parts of the bigger stages (DelayThrow and ThrowChoir,
+// RepeatPitch, TailGate, VoiceDuck, TailFollower, Shifter) and StageMath. plugin/audio runs one SpaceFX
+// per chain on the audio thread.
 #pragma once
 
 #include "dsp/fx/FxParams.h"
