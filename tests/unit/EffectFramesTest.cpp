@@ -66,16 +66,16 @@ TEST (VocalFxFrame, PreparesItsRingsAndLatencyForTheRate)
         EXPECT_EQ (fx.shifterLatency, c.latency) << c.rate;
         // Grains of up to 4 x (latency - 16) samples plus the look-ahead must fit in the ring.
         const auto& tune = fx.stages().tune;
-        EXPECT_EQ (tune.grainRingLength(), c.grainRing) << c.rate;
-        EXPECT_EQ (tune.grainRingMask(), c.grainRing - 1) << c.rate;
-        EXPECT_EQ (tune.tapRingLength(), c.tapRing) << c.rate;
+        EXPECT_EQ (tune.grainShifter().ringLength(), c.grainRing) << c.rate;
+        EXPECT_EQ (tune.grainShifter().ringMask(), c.grainRing - 1) << c.rate;
+        EXPECT_EQ (tune.twoTapShifter().ringLength(), c.tapRing) << c.rate;
         EXPECT_GE (fx.stages().tape.ringLength(), (int) (9 * c.rate)) << c.rate;
         EXPECT_GE (fx.stages().glitch.ringLength(), (int) (5 * c.rate)) << c.rate;
 
         const auto window = std::max (256, (int) (0.045 * c.rate));
-        EXPECT_EQ (tune.tapWindows()[0], window) << c.rate;
-        EXPECT_EQ (tune.tapPhases()[1], window / 2.0) << c.rate;
-        EXPECT_EQ (tune.nextGrainMark(), c.latency) << c.rate;
+        EXPECT_EQ (tune.twoTapShifter().windows()[0], window) << c.rate;
+        EXPECT_EQ (tune.twoTapShifter().phases()[1], window / 2.0) << c.rate;
+        EXPECT_EQ (tune.grainShifter().nextMark(), c.latency) << c.rate;
         EXPECT_EQ (tune.dryLevel(), 1.0f);
         EXPECT_EQ (tune.mode(), -1);
     }
@@ -181,8 +181,8 @@ TEST (VocalFxFrame, DerivesItsChunkValues)
             l.params.pitchSt = 30.0f;
             l.params.pitchSpeed = 0.0f;
         });
-    EXPECT_DOUBLE_EQ (shift->fx.stages().tune.ratio(), 4.0);
-    EXPECT_EQ (shift->fx.stages().tune.retuneCoefficient(), 1.0f);
+    EXPECT_DOUBLE_EQ (shift->fx.stages().tune.chunkSettings().shiftRatio, 4.0);
+    EXPECT_EQ (shift->fx.stages().tune.chunkSettings().retuneCoeff, 1.0f);
     EXPECT_FLOAT_EQ (shift->fx.fadeStep, (float) (1.0 / (0.015 * kRate)));
 
     // The ring follows 150 Hz until a held pitch above 50 Hz is known.
@@ -196,7 +196,7 @@ TEST (VocalFxFrame, DerivesItsChunkValues)
     ring->fx.heldPitch = 220.0f;
     ring->chunk();
     EXPECT_EQ (ring->fx.stages().ring.frequency(), 440.0f);
-    EXPECT_EQ (ring->fx.stages().tune.periodPitch(), 220.0f);
+    EXPECT_EQ (ring->fx.stages().tune.twoTapShifter().periodPitch(), 220.0f);
 }
 
 TEST (VocalFxFrame, BeatClockRunsWhileTheHostIsStopped)

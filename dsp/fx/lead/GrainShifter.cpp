@@ -1,7 +1,7 @@
 // The tune stage's grain shifter: pitch-synchronous grains of two periods read at the formant ratio.
+#include "dsp/fx/lead/GrainShifter.h"
 #include "dsp/core/DspMath.h"
 #include "dsp/fx/lead/KeyCorrection.h"
-#include "dsp/fx/lead/TuneStage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,13 +15,13 @@ constexpr int kMaxGrainsPerSample = 8;
 constexpr double kUnvoicedHz = 150.0;
 } // namespace
 
-void TuneStage::placeGrains (const LeadChunk& chunk, std::int64_t f) noexcept
+void GrainShifter::placeGrains (const LeadChunk& chunk, const TuneSettings& settings, std::int64_t f) noexcept
 {
     for (int g = 0; g < kMaxGrainsPerSample && (double) f >= std::floor (synthMark - grainHalf); ++g)
-        placeGrain (chunk, f);
+        placeGrain (chunk, settings, f);
 }
 
-void TuneStage::placeGrain (const LeadChunk& chunk, std::int64_t f) noexcept
+void GrainShifter::placeGrain (const LeadChunk& chunk, const TuneSettings& settings, std::int64_t f) noexcept
 {
     const auto& p = *chunk.params;
     const auto sr = sampleRate;
@@ -43,14 +43,14 @@ void TuneStage::placeGrain (const LeadChunk& chunk, std::int64_t f) noexcept
         period = sr / pitch;
         const auto note = (float) noteOf (pitch);
         auto correction = 0.0f;
-        if (tuneAmount > 0.0f)
+        if (settings.tuneAmount > 0.0f)
         {
             correction = correctionTo (note, chunk.keyRoot, chunk.keyScale);
-            if (lastGrainVoiced && retuneSeconds > 0.0005f)
+            if (lastGrainVoiced && settings.retuneSeconds > 0.0005f)
             {
-                const auto step = period / shiftRatio / sr;
-                correction =
-                    grainCorrection + (correction - grainCorrection) * (float) (1.0 - std::exp (-step / retuneSeconds));
+                const auto step = period / settings.shiftRatio / sr;
+                correction = grainCorrection +
+                             (correction - grainCorrection) * (float) (1.0 - std::exp (-step / settings.retuneSeconds));
             }
         }
         grainCorrection = correction;
@@ -59,8 +59,8 @@ void TuneStage::placeGrain (const LeadChunk& chunk, std::int64_t f) noexcept
             p.pitchInKey
                 ? std::exp2 (inKeyShift (note, std::clamp (p.pitchSt, -24.0f, 24.0f), chunk.keyRoot, chunk.keyScale) /
                              12.0)
-                : shiftRatio;
-        ratio = shift * std::exp2 (correction * tuneAmount / 12.0);
+                : settings.shiftRatio;
+        ratio = shift * std::exp2 (correction * settings.tuneAmount / 12.0);
 
         if (lastGrainVoiced)
         {
@@ -82,7 +82,7 @@ void TuneStage::placeGrain (const LeadChunk& chunk, std::int64_t f) noexcept
         }
     }
 
-    const auto formant = std::clamp (formantRatio, 0.7071, 1.4142);
+    const auto formant = std::clamp (settings.formantRatio, 0.7071, 1.4142);
     const auto half = period / formant;
     const auto last = std::floor (half);
 

@@ -1,7 +1,8 @@
 // dsp/fx/lead: the lead effects. VocalFX owns the seven stages (TuneStage, RingStage, DriveStage,
 // MetalStage, SweepStage, GlitchStage, TapeStage), each a small object with its state private that
-// reads the chunk's LeadChunk; beside them the drive's shapes and resampler (DriveShapes, Os4), the key
-// maths (KeyCorrection) and the sample helpers (LeadSignal). plugin/audio runs it on the audio thread.
+// reads the chunk's LeadChunk; beside them the tune stage's shifters (GrainShifter, TwoTapShifter), the
+// drive's shapes and resampler (DriveShapes, Os4), the key maths (KeyCorrection) and the sample helpers
+// (LeadSignal). plugin/audio runs VocalFX on the audio thread.
 #pragma once
 
 #include "dsp/fx/VocalFxParams.h"

@@ -55,8 +55,8 @@ bool SpaceFX::isIdleNow() const noexcept
         return true;
 
     const auto& p = *chunk.params;
-    const auto fading =
-        chain.tone.fadeLevel() > 0.0f || chain.doubler.fadeLevel() > 0.0f || chain.chorus.fadeLevel() > 0.0f || chain.widen.fadeLevel() > 0.0f;
+    const auto fading = chain.tone.fadeLevel() > 0.0f || chain.doubler.fadeLevel() > 0.0f ||
+                        chain.chorus.fadeLevel() > 0.0f || chain.widen.fadeLevel() > 0.0f;
     return !(p.level.on || level.ramp() > 0.0f || p.toneOn || p.dblOn || p.choOn || p.wdOn || fading ||
              chain.delay.running() || chain.reverb.running());
 }
