@@ -1,3 +1,6 @@
+// dsp/analysis: what the engine hears in the voice and the song: pitch (PitchTracker), sound classes,
+// key (KeyDetector), chords (ChordFollower), spectra and the song recorder. VoiceAnalysis below owns
+// them all; the engine runs it on the audio thread.
 #pragma once
 
 #include "dsp/analysis/ChordFollower.h"
@@ -12,7 +15,6 @@
 
 namespace ostrel
 {
-
 // Everything the engine hears, in the order of one sample (the undelayed voice):
 //   pitch.pushSample (voice)          true: runBlock (every 256 samples)
 //   spectral.pushSample (voice, song) true: runHop (every 2048 samples)

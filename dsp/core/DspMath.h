@@ -1,3 +1,6 @@
+// dsp/core: the small building blocks every part of the engine shares: this file's maths, Biquad,
+// BlepSaw, FloatRing, WhiteNoise, SoftClip, PitchClass, PeriodMeter and the band loop's VectorKernels.
+// Each is a plain value type or function, owned by whoever uses it; none has a thread of its own.
 #pragma once
 
 #include <cmath>

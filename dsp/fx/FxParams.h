@@ -1,3 +1,6 @@
+// dsp/fx: the effect chains. lead/ holds the lead effects (VocalFX and its stages), space/ the space
+// effects (SpaceFX and its stages, one per chain); here are the per-chunk settings records the audio
+// path builds from the parameters (FxParams, VocalFxParams, LevelParams), the key and the leveller.
 #pragma once
 
 #include "dsp/fx/EffectKey.h"

@@ -65,18 +65,19 @@ TEST (VocalFxFrame, PreparesItsRingsAndLatencyForTheRate)
         fx.prepare (c.rate);
         EXPECT_EQ (fx.shifterLatency, c.latency) << c.rate;
         // Grains of up to 4 x (latency - 16) samples plus the look-ahead must fit in the ring.
-        EXPECT_EQ (fx.grainInL.size(), c.grainRing) << c.rate;
-        EXPECT_EQ (fx.grainMask, c.grainRing - 1) << c.rate;
-        EXPECT_EQ (fx.tapRingL.size(), c.tapRing) << c.rate;
-        EXPECT_GE (fx.tapeL.size(), (int) (9 * c.rate)) << c.rate;
-        EXPECT_GE (fx.glitchL.size(), (int) (5 * c.rate)) << c.rate;
+        const auto& tune = fx.stages().tune;
+        EXPECT_EQ (tune.grainShifter().ringLength(), c.grainRing) << c.rate;
+        EXPECT_EQ (tune.grainShifter().ringMask(), c.grainRing - 1) << c.rate;
+        EXPECT_EQ (tune.twoTapShifter().ringLength(), c.tapRing) << c.rate;
+        EXPECT_GE (fx.stages().tape.ringLength(), (int) (9 * c.rate)) << c.rate;
+        EXPECT_GE (fx.stages().glitch.ringLength(), (int) (5 * c.rate)) << c.rate;
 
         const auto window = std::max (256, (int) (0.045 * c.rate));
-        EXPECT_EQ (fx.tapWindow[0], window) << c.rate;
-        EXPECT_EQ (fx.tapPhase[1], window / 2.0) << c.rate;
-        EXPECT_EQ (fx.synthMark, c.latency) << c.rate;
-        EXPECT_EQ (fx.dryWeight, 1.0f);
-        EXPECT_EQ (fx.lastMode, -1);
+        EXPECT_EQ (tune.twoTapShifter().windows()[0], window) << c.rate;
+        EXPECT_EQ (tune.twoTapShifter().phases()[1], window / 2.0) << c.rate;
+        EXPECT_EQ (tune.grainShifter().nextMark(), c.latency) << c.rate;
+        EXPECT_EQ (tune.dryLevel(), 1.0f);
+        EXPECT_EQ (tune.mode(), -1);
     }
 }
 
@@ -108,17 +109,13 @@ TEST (VocalFxFrame, IdleOnlyWithEveryStageOffAndNoFixedLatency)
         lead.chunk();
         EXPECT_EQ (lead.fx.idle, c.idle) << c.name;
         EXPECT_EQ (lead.fx.idleMirror, c.idle) << c.name;
-    }
 
-    // A fade still under way (the latency crossfade, the drive tail) keeps the chain running.
-    LeadFx lead;
-    lead.fx.latencyMix = 0.5f;
-    lead.chunk();
-    EXPECT_FALSE (lead.fx.idle);
-    lead.fx.latencyMix = 0.0f;
-    lead.fx.driveLevel = 0.1f;
-    lead.chunk();
-    EXPECT_FALSE (lead.fx.idle);
+        // A fade still under way (the latency crossfade, a stage's tail) keeps the chain running.
+        stagesLeaveAudio (lead.fx, 0, ostrel::VocalFX::numStages - 1); // shorter than the 15 ms fades
+        lead.params = {};
+        lead.chunk();
+        EXPECT_EQ (lead.fx.idle, c.idle) << c.name << ", just switched off";
+    }
 
     ostrel::VocalFX withoutSettings;
     withoutSettings.prepare (kRate);
@@ -138,13 +135,13 @@ TEST (VocalFxFrame, DerivesItsChunkValues)
     };
 
     auto drive0 = derived ([] (LeadFx& l) { l.params.distDrive = 0.0f; });
-    EXPECT_EQ (drive0->fx.driveGain, 1.0f);
-    EXPECT_EQ (drive0->fx.crushHold, 1);
-    EXPECT_EQ (drive0->fx.crushLevels, 16384.0f);
+    EXPECT_EQ (drive0->fx.stages().drive.gain(), 1.0f);
+    EXPECT_EQ (drive0->fx.stages().drive.crushHold(), 1);
+    EXPECT_EQ (drive0->fx.stages().drive.crushLevels(), 16384.0f);
     auto drive100 = derived ([] (LeadFx& l) { l.params.distDrive = 100.0f; });
-    EXPECT_EQ (drive100->fx.driveGain, 40.0f);
-    EXPECT_EQ (drive100->fx.crushHold, 25);
-    EXPECT_EQ (drive100->fx.crushLevels, 8.0f);
+    EXPECT_EQ (drive100->fx.stages().drive.gain(), 40.0f);
+    EXPECT_EQ (drive100->fx.stages().drive.crushHold(), 25);
+    EXPECT_EQ (drive100->fx.stages().drive.crushLevels(), 8.0f);
 
     // Metal in C major, octave 0: root 36 (65.406 Hz), third 40, fifth 43; in C minor the third is 39.
     auto major = derived (
@@ -155,9 +152,9 @@ TEST (VocalFxFrame, DerivesItsChunkValues)
             l.fx.keyScale = 1;
         });
     const auto delayOf = [] (int note) { return kRate / (double) (float) (440.0 * std::exp2 ((note - 69) / 12.0)); };
-    EXPECT_NEAR (major->fx.combDelay[0], kRate / 65.406, 0.01);
-    EXPECT_DOUBLE_EQ (major->fx.combDelay[1], delayOf (40));
-    EXPECT_DOUBLE_EQ (major->fx.combDelay[2], delayOf (43));
+    EXPECT_NEAR (major->fx.stages().metal.delays()[0], kRate / 65.406, 0.01);
+    EXPECT_DOUBLE_EQ (major->fx.stages().metal.delays()[1], delayOf (40));
+    EXPECT_DOUBLE_EQ (major->fx.stages().metal.delays()[2], delayOf (43));
     auto minor = derived (
         [] (LeadFx& l)
         {
@@ -165,18 +162,18 @@ TEST (VocalFxFrame, DerivesItsChunkValues)
             l.fx.keyRoot = 12;
             l.fx.keyScale = 0;
         });
-    EXPECT_DOUBLE_EQ (minor->fx.combDelay[1], delayOf (39));
-    EXPECT_EQ (minor->fx.combWeight[0], 1.0f);
-    EXPECT_EQ (minor->fx.combWeight[1], 0.0f);
+    EXPECT_DOUBLE_EQ (minor->fx.stages().metal.delays()[1], delayOf (39));
+    EXPECT_EQ (minor->fx.stages().metal.weights()[0], 1.0f);
+    EXPECT_EQ (minor->fx.stages().metal.weights()[1], 0.0f);
 
     auto feedback = derived ([] (LeadFx& l) { l.params.combFb = 100.0f; });
-    EXPECT_FLOAT_EQ (feedback->fx.combFeedback, 0.98f);
+    EXPECT_FLOAT_EQ (feedback->fx.stages().metal.feedbackGain(), 0.98f);
 
     // A one-bar tape stop in 3/4 lasts three beats.
     auto tape = derived ([] (LeadFx& l) { l.params.tapeLen = 3; });
     tape->fx.setTransport (120.0, 0.0, 3, false);
     tape->fx.beginChunk (kBlock);
-    EXPECT_EQ (tape->fx.tapeBeats, 3.0);
+    EXPECT_EQ (tape->fx.stages().tape.stopBeats(), 3.0);
 
     auto shift = derived (
         [] (LeadFx& l)
@@ -184,8 +181,8 @@ TEST (VocalFxFrame, DerivesItsChunkValues)
             l.params.pitchSt = 30.0f;
             l.params.pitchSpeed = 0.0f;
         });
-    EXPECT_DOUBLE_EQ (shift->fx.shiftRatio, 4.0);
-    EXPECT_EQ (shift->fx.retuneCoeff, 1.0f);
+    EXPECT_DOUBLE_EQ (shift->fx.stages().tune.chunkSettings().shiftRatio, 4.0);
+    EXPECT_EQ (shift->fx.stages().tune.chunkSettings().retuneCoeff, 1.0f);
     EXPECT_FLOAT_EQ (shift->fx.fadeStep, (float) (1.0 / (0.015 * kRate)));
 
     // The ring follows 150 Hz until a held pitch above 50 Hz is known.
@@ -195,11 +192,11 @@ TEST (VocalFxFrame, DerivesItsChunkValues)
             l.params.ringFollow = true;
             l.params.ringRatio = 2.0f;
         });
-    EXPECT_EQ (ring->fx.ringHz, 300.0f);
+    EXPECT_EQ (ring->fx.stages().ring.frequency(), 300.0f);
     ring->fx.heldPitch = 220.0f;
     ring->chunk();
-    EXPECT_EQ (ring->fx.ringHz, 440.0f);
-    EXPECT_EQ (ring->fx.tapPeriodPitch, 220.0f);
+    EXPECT_EQ (ring->fx.stages().ring.frequency(), 440.0f);
+    EXPECT_EQ (ring->fx.stages().tune.twoTapShifter().periodPitch(), 220.0f);
 }
 
 TEST (VocalFxFrame, BeatClockRunsWhileTheHostIsStopped)
@@ -239,18 +236,18 @@ TEST (VocalFxFrame, StagesThatAreOffAndUnknownStagesLeaveTheAudioUntouched)
 TEST (VocalFxFrame, ResetKeepsTheFollowedPitchAndTheFreeClock)
 {
     LeadFx lead;
-    lead.params.pitchOn = true;
+    lead.params.pitchOn = lead.params.fixedLat = true;
     lead.fx.heldPitch = 300.0f;
     lead.chunk();
-    lead.fx.latencyMix = 0.7f;
-    lead.fx.sampleCounter = 1234;
+    stagesLeaveAudio (lead.fx, 0, 0); // samples counted, the latency crossfade in
+    ASSERT_GT (lead.fx.stages().tune.samplesRun(), 0);
     const auto beat = lead.fx.freeBeatPos;
     lead.fx.reset();
-    EXPECT_EQ (lead.fx.followPitch, 300.0f);
+    EXPECT_EQ (lead.fx.stages().ring.followedPitch(), 300.0f);
     EXPECT_EQ (lead.fx.freeBeatPos, beat);
-    EXPECT_EQ (lead.fx.latencyMix, 0.0f);
-    EXPECT_EQ (lead.fx.sampleCounter, 0);
-    EXPECT_EQ (lead.fx.lastMode, -1);
+    EXPECT_EQ (lead.fx.stages().tune.latencyLevel(), 0.0f);
+    EXPECT_EQ (lead.fx.stages().tune.samplesRun(), 0);
+    EXPECT_EQ (lead.fx.stages().tune.mode(), -1);
 }
 
 struct Space
@@ -347,29 +344,29 @@ TEST (SpaceFxFrame, SwitchedOffStagesRunOnUntilTheirFadesAndTailsEnd)
 TEST (SpaceFxFrame, PrepareAndResetReturnToTheStartState)
 {
     Space space (512);
-    EXPECT_EQ (space.fx.levelGains.size(), 512u);
-    EXPECT_EQ (space.fx.scratch.size(), 512u);
-    EXPECT_TRUE (space.fx.delaySilent && space.fx.reverbSilent);
-    EXPECT_EQ (space.fx.fadeStep, (float) (1.0 / (0.02 * kRate)));
-    EXPECT_GE (space.fx.delayLeft.size(), (int) (4.5 * kRate) + 8);
-    EXPECT_GE (space.fx.reverbLines[7].size(), (int) (0.11728 * kRate) + 64);
+    const auto& delay = space.fx.stages().delay;
+    EXPECT_EQ (space.fx.levelGains().size(), 512u);
+    EXPECT_TRUE (delay.isSilent() && space.fx.stages().reverb.isSilent());
+    EXPECT_EQ (space.fx.fadeStep(), (float) (1.0 / (0.02 * kRate)));
+    EXPECT_GE (delay.delayLines().left.size(), (int) (4.5 * kRate) + 8);
+    EXPECT_GE (space.fx.stages().reverb.lineCapacity (7), (int) (0.11728 * kRate) + 64);
 
     space.params.toneOn = space.params.dlyOn = space.params.level.on = true;
     space.params.level.ride = 100.0f;
     for (int i = 0; i < 4; ++i)
         space.chunk();
-    EXPECT_GT (space.fx.stageFade[0], 0.0f);
-    EXPECT_FALSE (space.fx.delaySilent);
+    EXPECT_GT (space.fx.stages().tone.fadeLevel(), 0.0f);
+    EXPECT_FALSE (delay.isSilent());
 
     space.fx.reset();
-    EXPECT_EQ (space.fx.stageFade[0], 0.0f);
-    EXPECT_EQ (space.fx.delayFade, 0.0f);
-    EXPECT_TRUE (space.fx.delaySilent && space.fx.reverbSilent);
-    EXPECT_EQ (space.fx.level.ramp(), 0.0f);
-    EXPECT_FALSE (space.fx.level.hasReference());
-    EXPECT_TRUE (space.fx.toneCache.dirty);
-    EXPECT_EQ (space.fx.randomState, 0x9e3779b9u);
-    for (auto g : space.fx.levelGains)
+    EXPECT_EQ (space.fx.stages().tone.fadeLevel(), 0.0f);
+    EXPECT_EQ (delay.fadeLevel(), 0.0f);
+    EXPECT_TRUE (delay.isSilent() && space.fx.stages().reverb.isSilent());
+    EXPECT_EQ (space.fx.leveller().ramp(), 0.0f);
+    EXPECT_FALSE (space.fx.leveller().hasReference());
+    EXPECT_TRUE (space.fx.stages().tone.remakesSections());
+    EXPECT_EQ (space.fx.stages().doubler.randomState(), 0x9e3779b9u);
+    for (auto g : space.fx.levelGains())
         ASSERT_EQ (g, 1.0f);
 }
 
@@ -382,21 +379,21 @@ TEST (SpaceFxFrame, LevellerRunsOnChunksLongerThanItsGainBuffer)
     left.back() = right.back() = 0.5f;
     space.fx.runLeveller (left.data(), right.data(), kBlock);
     // The ramp ran over the whole chunk, not only the part whose gains were kept.
-    EXPECT_FLOAT_EQ (space.fx.level.ramp(), std::min (1.0f, kBlock * space.fx.fadeStep));
+    EXPECT_FLOAT_EQ (space.fx.leveller().ramp(), std::min (1.0f, kBlock * space.fx.fadeStep()));
 }
 
 TEST (SpaceFxFrame, ShifterAtRatioOneIsAFixedDelay)
 {
-    ostrel::SpaceFX::Shifter shifter;
+    ostrel::space::Shifter shifter;
     shifter.prepare (kRate);
-    const auto delay = 1 + (int) ((shifter.window - 2.0) / 2.0); // the tap at half the window
-    ASSERT_EQ (shifter.window, 0.06 * kRate);
+    const auto delay = 1 + (int) ((shifter.window() - 2.0) / 2.0); // the tap at half the window
+    ASSERT_EQ (shifter.window(), 0.06 * kRate);
 
     for (int i = 0; i < 4000; ++i)
     {
         const auto y = shifter.process (i == 100 ? 1.0f : 0.0f, 1.0);
         EXPECT_NEAR (y, i == 100 + delay ? 1.0f : 0.0f, 1.0e-6f) << i;
     }
-    EXPECT_EQ (shifter.phase, 0.0);
+    EXPECT_EQ (shifter.phase(), 0.0);
 }
 } // namespace

@@ -96,8 +96,8 @@ TEST (GlitchStage, ChanceAndRandomLengths)
     for (size_t start = 0; start < x.size(); start += LeadFxHarness::block)
     {
         random.chunk (left.data() + start, right.data() + start, nullptr, LeadFxHarness::block, {kGlitch});
-        if (random.fx.glitchState.active)
-            lengths.insert (random.fx.glitchState.length);
+        if (random.fx.stages().glitch.replaying().active)
+            lengths.insert (random.fx.stages().glitch.replaying().length);
         else
             ++dry;
     }

@@ -129,7 +129,7 @@ TEST (DriveStage, CrushHoldsAndQuantises)
     EXPECT_GT (*std::max_element (changesAtPhase.begin(), changesAtPhase.end()), 100);
 
     // Held values divided by the (slowly moving) match gain sit on the 1/8 grid.
-    const auto gain = lead.fx.driveMatch;
+    const auto gain = lead.fx.stages().drive.matchGain();
     for (size_t i = y.size() - 200; i < y.size(); ++i)
     {
         const auto level = y[i] / gain * 8.0f;

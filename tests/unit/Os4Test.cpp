@@ -1,6 +1,6 @@
 // The drive's 4x half-band resampler: passes the audio band, removes the images above it, and a
 // round trip returns the input.
-#include "dsp/fx/lead/VocalFX.h"
+#include "dsp/fx/lead/Os4.h"
 #include "tests/support/SignalTools.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ TEST (Os4, UpsamplingKeepsTheToneAndRemovesItsImages)
 {
     for (const auto hz : {1000.0, 5000.0, 12000.0})
     {
-        ostrel::VocalFX::Os4 up, down;
+        ostrel::lead::Os4 up, down;
         const int n = 8192;
         std::vector<float> fast (4 * (size_t) n), back ((size_t) n);
         for (int i = 0; i < n; ++i)
@@ -40,7 +40,7 @@ TEST (Os4, UpsamplingKeepsTheToneAndRemovesItsImages)
 
 TEST (Os4, FilledStatesPassASteadyValueUnchanged)
 {
-    ostrel::VocalFX::Os4 up, down;
+    ostrel::lead::Os4 up, down;
     up.fill (0.3f);
     down.fill (0.3f);
     std::array<float, 4> four{};

@@ -1,6 +1,5 @@
-// The delay stage: timing in beats, feedback, ping-pong, tone, duck, throw (with its choir), repeat
-// pitch and the wash into the reverb.
-#include "dsp/fx/space/ChoirVoicing.h"
+// The delay stage: timing in beats, feedback, ping-pong, tone, duck, throw (with its choir: where it
+// lands; its voices in ThrowChoirTest), repeat pitch and the wash into the reverb.
 #include "tests/support/SignalTools.h"
 #include "tests/support/SpaceRig.h"
 
@@ -198,17 +197,21 @@ TEST (SpaceDelay, SendsFromTheDryVoiceTakeTheLevellerOff)
         DelayRig rig;
         rig.params.lvlSpace = fromDryVoice;
         rig.params.dlyTime = 0;
-        rig.start();
-        Stereo in (rig.samples (0.2));
-        in.left[0] = in.right[0] = 0.5f;
-        for (int done = 0; done < in.size(); done += rig.block)
+        ostrel::space::DelayStage delay;
+        delay.prepare (kRate);
+        const std::vector<float> halved ((size_t) rig.block, 0.5f);
+        const ostrel::space::SpaceChunk chunk{&rig.params, rig.bpm, 0.0, 4, false, rig.fx.fadeStep(), halved};
+        const auto first = rig.samples (0.03); // once the delay has faded in
+        Stereo in (first + rig.samples (0.2));
+        in.left[(size_t) first] = in.right[(size_t) first] = 0.5f;
+        for (int done = 0, n = rig.block; done < in.size(); done += n)
         {
-            rig.fx.beginChunk (rig.params, rig.bpm, 0.0, 4, false);
-            std::fill (rig.fx.levelGains.begin(), rig.fx.levelGains.end(), 0.5f);
-            rig.fx.stage (4, in.left.data() + done, in.right.data() + done, rig.block);
-            rig.fx.trackTails (rig.block);
+            n = std::min (rig.block, in.size() - done);
+            delay.beginChunk (rig.params);
+            delay.process (chunk, in.left.data() + done, in.right.data() + done, n);
+            delay.trackTail (rig.params, n);
         }
-        EXPECT_NEAR (in.left[(size_t) rig.samples (0.125) + 1], fromDryVoice ? 1.0f : 0.5f, 1.0e-6f) << fromDryVoice;
+        EXPECT_NEAR (in.left[(size_t) (first + rig.samples (0.125) + 1)], fromDryVoice ? 1.0f : 0.5f, 1.0e-6f) << fromDryVoice;
     }
 }
 
@@ -244,7 +247,8 @@ TEST (SpaceDelay, ThrowSendsThePhraseEndOnce)
             if (c.offBeforeTheEnd && done >= rig.samples (c.phraseSeconds - 0.03))
                 rig.params.dlyOn = false;
             rig.chunkAt (out, done, kDelayOnly);
-            if (fired < 0 && std::abs (rig.fx.delayLeft.at (rig.fx.delayLeft.writeIndex - 1 - rig.samples (0.2))) > 0.0f)
+            const auto& line = rig.fx.stages().delay.delayLines().left;
+            if (fired < 0 && std::abs (line.at (line.writeIndex - 1 - rig.samples (0.2))) > 0.0f)
                 fired = done;
         }
         const auto echo = channelRms (out.left, 0.5, c.phraseSeconds);
@@ -319,95 +323,6 @@ TEST (SpaceDelay, WashFeedsTheRepeatsIntoTheReverb)
     EXPECT_LT (tail (100.0f, false), 1.0e-4);
 }
 
-// Throw rings holding a steady sung note, as the delay leaves them.
-void fillThrowRings (ostrel::SpaceFX& fx, double hz, int n)
-{
-    const auto tone = ostrel::test::harmonicTone (hz, n, kRate, 0.1f);
-    for (const auto x : tone)
-    {
-        fx.throwLeft.push (x);
-        fx.throwRight.push (x);
-        fx.throwPitch.push ((float) hz);
-    }
-}
-
-TEST (SpaceDelay, ChoirVoicesAreThePhraseAtOtherPitches)
-{
-    const auto n = (int) (0.4 * kRate);
-    const auto tone = ostrel::test::harmonicTone (220.0, n, kRate, 0.1f);
-    for (const auto semitones : {-12.0, 4.0, 7.0, 12.0})
-    {
-        const auto ratio = std::exp2 (semitones / 12.0);
-        std::vector<float> left ((size_t) n), right ((size_t) n);
-        std::vector<float> window ((size_t) n);
-        ostrel::space::addPitchedVoice (tone.data(), n, kRate / 220.0, ratio, 0, 1.0f, 0.5f, left.data(), right.data(),
-                                        window.data(), (int) window.size());
-        const ostrel::test::Spectrum l (left.data() + n - (1 << 14), 14, kRate), r (right.data() + n - (1 << 14), 14, kRate);
-        // The new fundamental is there, the old one (unless a harmonic of the new) is not.
-        EXPECT_GT (l.levelNear (220.0 * ratio), 0.3 * l.levelNear (220.0)) << semitones;
-        if (semitones > 0.0)
-        {
-            EXPECT_LT (l.levelNear (220.0), 0.1 * l.levelNear (220.0 * ratio)) << semitones;
-        }
-        EXPECT_NEAR (r.levelNear (220.0 * ratio), 0.5 * l.levelNear (220.0 * ratio), 1.0e-3) << semitones;
-    }
-}
-
-TEST (SpaceDelay, ChoirSingsThePhraseInVoices)
-{
-    const struct
-    {
-        const char* name;
-        int mode, keyRoot;
-        std::vector<double> leftOfCentre, rightOfCentre, absent;
-    } cases[]{
-        {"thirds", 1, -1, {220.0 * std::exp2 (4.0 / 12.0)}, {220.0 * std::exp2 (7.0 / 12.0)}, {}},
-        // In C major the third above A is C, not C#.
-        {"thirds in key", 1, 0, {220.0 * std::exp2 (3.0 / 12.0)}, {220.0 * std::exp2 (7.0 / 12.0)},
-         {220.0 * std::exp2 (4.0 / 12.0)}},
-        {"octaves", 2, -1, {110.0}, {}, {}},
-        // (The fifth's 330 Hz is also the third harmonic of the octave below, on the left.)
-        {"full choir", 3, -1, {110.0, 220.0 * std::exp2 (4.0 / 12.0)}, {}, {}},
-    };
-    for (const auto& c : cases)
-    {
-        SpaceRig rig (kRate);
-        const auto n = rig.samples (0.4);
-        fillThrowRings (rig.fx, 220.0, n);
-        rig.fx.buildChoir (n, c.mode, c.keyRoot, 1);
-        const ostrel::test::Spectrum l (rig.fx.choirLeft.data() + n - (1 << 14), 14, kRate);
-        const ostrel::test::Spectrum r (rig.fx.choirRight.data() + n - (1 << 14), 14, kRate);
-
-        EXPECT_GT (l.levelNear (220.0), 0.2 * l.levelNear (220.0 * 3.0)) << c.name;
-        for (const auto hz : c.leftOfCentre)
-            EXPECT_GT (l.levelNear (hz), 1.5 * r.levelNear (hz)) << c.name << " " << hz;
-        for (const auto hz : c.rightOfCentre)
-            EXPECT_GT (r.levelNear (hz), 1.5 * l.levelNear (hz)) << c.name << " " << hz;
-        for (const auto hz : c.absent)
-            EXPECT_LT (l.levelNear (hz) + r.levelNear (hz), 0.05 * l.levelNear (220.0)) << c.name << " " << hz;
-
-        // Each side of the choir is as loud as the phrase.
-        double phrase = 0.0, choir = 0.0;
-        for (int k = 0; k < n; ++k)
-        {
-            phrase += (double) rig.fx.choirMono[(size_t) k] * rig.fx.choirMono[(size_t) k];
-            choir += 0.5 * ((double) rig.fx.choirLeft[(size_t) k] * rig.fx.choirLeft[(size_t) k] +
-                            (double) rig.fx.choirRight[(size_t) k] * rig.fx.choirRight[(size_t) k]);
-        }
-        EXPECT_NEAR (choir / phrase, 1.0, 1.0e-3) << c.name;
-    }
-
-    // Fewer than 16 samples: the phrase itself in both.
-    SpaceRig rig (kRate);
-    fillThrowRings (rig.fx, 220.0, 100);
-    rig.fx.buildChoir (10, 3, -1, 1);
-    for (int k = 0; k < 10; ++k)
-    {
-        EXPECT_EQ (rig.fx.choirLeft[(size_t) k], rig.fx.throwLeft.at (rig.fx.throwLeft.writeIndex - 10 + k));
-        EXPECT_EQ (rig.fx.choirRight[(size_t) k], rig.fx.choirLeft[(size_t) k]);
-    }
-}
-
 TEST (SpaceDelay, ChoirThrowReachesTheRepeats)
 {
     DelayRig rig;
@@ -441,31 +356,31 @@ TEST (SpaceDelay, ChoirThrowLandsWhereTheThrowWouldHaveGoneWhenItFired)
     in.right = in.left;
     auto out = in;
     int fired = -1;
+    const auto& choir = rig.fx.stages().delay.phraseThrow().choirInTheMaking();
     for (int done = 0; done < out.size(); done += rig.block)
     {
         rig.chunkAt (out, done, kDelayOnly);
-        if (fired < 0 && rig.fx.choirThrow.step != ostrel::SpaceFX::ChoirThrow::Step::idle)
-            fired = done + rig.block - 1 - rig.fx.choirThrow.elapsed;
+        if (fired < 0 && choir.inTheMaking())
+            fired = done + rig.block - 1 - choir.elapsed();
     }
     ASSERT_GT (fired, 0);
 
     // The same phrase end sung as a choir at once.
-    SpaceRig reference (kRate);
+    ostrel::space::ThrowRings rings;
+    rings.prepare (kRate);
     for (int t = 0; t <= fired; ++t)
-    {
-        reference.fx.throwLeft.push (in.left[(size_t) t]);
-        reference.fx.throwRight.push (in.right[(size_t) t]);
-        reference.fx.throwPitch.push (220.0f);
-    }
+        rings.push (in.left[(size_t) t], in.right[(size_t) t], 220.0f);
+    ostrel::space::ThrowChoir reference;
+    reference.prepare (kRate);
     const auto length = rig.samples (0.45);
-    reference.fx.buildChoir (length, 2, -1, 1);
+    reference.build (rings, length, 2, -1, 1);
 
     const auto delay = rig.samples (0.5) + 1;
     for (int k = rig.samples (0.04); k < length; ++k)
     {
         const auto t = (size_t) (fired - (length - 1 - k) + delay);
-        ASSERT_NEAR (out.left[t], 1.1f * reference.fx.choirLeft[(size_t) k], 1.0e-4f) << k;
-        ASSERT_NEAR (out.right[t], 1.1f * reference.fx.choirRight[(size_t) k], 1.0e-4f) << k;
+        ASSERT_NEAR (out.left[t], 1.1f * reference.left()[(size_t) k], 1.0e-4f) << k;
+        ASSERT_NEAR (out.right[t], 1.1f * reference.right()[(size_t) k], 1.0e-4f) << k;
     }
 }
 } // namespace

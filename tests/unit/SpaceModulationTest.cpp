@@ -65,7 +65,7 @@ TEST (SpaceDouble, CopiesWanderWithinTheirRange)
         {
             rig.chunk (block.left.data(), block.right.data(), rig.block, {1});
             for (size_t k = 0; k < 2; ++k)
-                ranges[k].add (rig.fx.doubleDelay[k] / kMs, last[k], direction[k]);
+                ranges[k].add (rig.fx.stages().doubler.delays()[k] / kMs, last[k], direction[k]);
         }
 
         const std::array<double, 2> bases{c.firstMs, c.secondMs};
@@ -187,7 +187,7 @@ TEST (SpaceChorus, SweepsStayWithinTheirRanges)
         {
             rig.chunk (block.left.data(), block.right.data(), rig.block, {2});
             for (size_t k = 0; k < 2; ++k)
-                range.add (c.mode == 2 ? rig.fx.phaserHz[k] : rig.fx.chorusDelay[k] / kMs, last, direction);
+                range.add (c.mode == 2 ? rig.fx.stages().chorus.phaserHz()[k] : rig.fx.stages().chorus.delays()[k] / kMs, last, direction);
         }
         EXPECT_GE (range.low, c.low * 0.999) << c.name;
         EXPECT_LE (range.high, c.high * 1.001) << c.name;
@@ -234,14 +234,14 @@ TEST (SpaceChorus, LfoFollowsTheRateOrTheBeat)
                 rig.beat += c.jump;
             rig.chunk (block.left.data(), block.right.data(), rig.block, {2});
             seconds += rig.block / kRate;
-            auto moved = rig.fx.chorusPhase - lastPhase;
+            auto moved = rig.fx.stages().chorus.phase() - lastPhase;
             moved -= std::floor (moved);
-            lastPhase = rig.fx.chorusPhase;
+            lastPhase = rig.fx.stages().chorus.phase();
             ASSERT_TRUE (done == 0 || moved < 0.05) << c.name << " at " << seconds << " s";
             if (done < 3 * (int) kRate) // time to lock
                 continue;
             const auto expected = c.expectedPhase (rig.beat, seconds);
-            auto error = rig.fx.chorusPhase - (expected - std::floor (expected));
+            auto error = rig.fx.stages().chorus.phase() - (expected - std::floor (expected));
             error -= std::round (error);
             ASSERT_NEAR (error, 0.0, 0.003) << c.name << " at " << seconds << " s";
         }

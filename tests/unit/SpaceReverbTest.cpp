@@ -102,19 +102,19 @@ TEST (SpaceReverb, SizeSetsTheLinesAndMovesSmoothly)
     constexpr double nominalMs[]{29.7, 37.1, 41.1, 43.7, 53.1, 59.3, 67.1, 73.3};
     for (size_t k = 0; k < 8; ++k)
     {
-        EXPECT_NEAR (rig.fx.lineLength[k], 0.5 * nominalMs[k] * kRate / 1000.0, 1.0e-9) << k;
-        EXPECT_NEAR (rig.fx.lineGain[k], std::pow (10.0, -3.0 * rig.fx.lineLength[k] / (0.4 * kRate)), 1.0e-6) << k;
+        EXPECT_NEAR (rig.fx.stages().reverb.lineLengths()[k], 0.5 * nominalMs[k] * kRate / 1000.0, 1.0e-9) << k;
+        EXPECT_NEAR (rig.fx.stages().reverb.lineGains()[k], std::pow (10.0, -3.0 * rig.fx.stages().reverb.lineLengths()[k] / (0.4 * kRate)), 1.0e-6) << k;
     }
 
     // From 0 to full size: about two thirds of the way after 0.15 s, there after a second.
     rig.params.rvbSize = 100.0f;
     Stereo tail (rig.samples (0.15));
     rig.process (tail, kReverbOnly);
-    EXPECT_NEAR (rig.fx.sizeSmooth, 1.0 - std::exp (-1.0), 0.03);
+    EXPECT_NEAR (rig.fx.stages().reverb.smoothedSize(), 1.0 - std::exp (-1.0), 0.03);
     Stereo more (rig.samples (0.85));
     rig.process (more, kReverbOnly);
-    EXPECT_NEAR (rig.fx.sizeSmooth, 1.0f, 0.01f);
-    EXPECT_NEAR (rig.fx.lineLength[7], 1.6 * nominalMs[7] * kRate / 1000.0, 10.0);
+    EXPECT_NEAR (rig.fx.stages().reverb.smoothedSize(), 1.0f, 0.01f);
+    EXPECT_NEAR (rig.fx.stages().reverb.lineLengths()[7], 1.6 * nominalMs[7] * kRate / 1000.0, 10.0);
 }
 
 TEST (SpaceReverb, DampingDarkensTheTail)
@@ -169,7 +169,7 @@ TEST (SpaceReverb, GateCutsTheTailAfterTheVoice)
         for (int done = 0; done < wet.size(); done += rig.block)
         {
             rig.chunkAt (wet, done, kReverbOnly);
-            lowestGain = std::min (lowestGain, rig.fx.gateGain);
+            lowestGain = std::min (lowestGain, rig.fx.stages().reverb.gateLevel());
         }
         // The voice has gone about 0.1 s after it ends; then 0.07 s hold at full gate, 30 ms to close.
         return ostrel::test::stereoRms (wet, rig.samples (0.8), rig.samples (0.3));
@@ -215,7 +215,7 @@ TEST (SpaceReverb, DucksWhileTheVoiceSings)
             rig.params.rvbDuck = duck;
             const auto in = ostrel::test::monoSignal (ostrel::test::sine (kRate, 300.0, 1.0, 0.3f));
             const auto wet = rig.wet (in);
-            duckDb = rig.fx.duckDb;
+            duckDb = rig.fx.stages().reverb.duckLevel();
             return ostrel::test::stereoRms (wet, rig.samples (0.7), rig.samples (0.3));
         };
         float ducked = 0.0f, plain = 0.0f;
@@ -233,7 +233,7 @@ TEST (SpaceReverb, DucksWhileTheVoiceSings)
     std::copy (tone.begin(), tone.end(), in.left.begin());
     in.right = in.left;
     rig.run (in);
-    EXPECT_GT (rig.fx.duckDb, -0.1f);
+    EXPECT_GT (rig.fx.stages().reverb.duckLevel(), -0.1f);
 }
 
 TEST (SpaceTails, EndWithinTheReportedTail)

@@ -107,17 +107,17 @@ TEST (SpaceSwitching, StagesFadeOutLinearlyOver20Ms)
     Stereo block (rig.block, 0.1f);
     for (int i = 0; i < 30; ++i)
         rig.chunk (block.left.data(), block.right.data(), rig.block);
-    ASSERT_EQ (rig.fx.stageFade[0], 1.0f);
+    ASSERT_EQ (rig.fx.stages().tone.fadeLevel(), 1.0f);
 
     rig.params.toneOn = rig.params.wdOn = false;
     for (int k = 1; k <= 21; ++k)
     {
         rig.chunk (block.left.data(), block.right.data(), rig.block);
         const auto expected = std::max (0.0, 1.0 - k * rig.block / (0.02 * kRate));
-        EXPECT_NEAR (rig.fx.stageFade[0], expected, 1.0e-4) << k;
-        EXPECT_NEAR (rig.fx.stageFade[3], expected, 1.0e-4) << k;
+        EXPECT_NEAR (rig.fx.stages().tone.fadeLevel(), expected, 1.0e-4) << k;
+        EXPECT_NEAR (rig.fx.stages().widen.fadeLevel(), expected, 1.0e-4) << k;
     }
-    EXPECT_EQ (rig.fx.stageFade[0], 0.0f);
+    EXPECT_EQ (rig.fx.stages().tone.fadeLevel(), 0.0f);
 }
 
 TEST (SpaceSafety, BadInputNeverReachesTheOutput)
@@ -202,7 +202,7 @@ TEST (SpaceSafety, EveryRateWorks)
         line.left = ostrel::test::harmonicTone (220.0, n, rate, 0.2f);
         line.right = line.left;
         rig.process (line);
-        EXPECT_GE (rig.fx.delayLeft.size(), (int) (4.5 * rate) + 8) << rate;
+        EXPECT_GE (rig.fx.stages().delay.delayLines().left.size(), (int) (4.5 * rate) + 8) << rate;
         double peak = 0.0;
         for (int i = 0; i < n; ++i)
         {

@@ -70,7 +70,7 @@ TEST (SpaceTone, NeutralSettingsPassTheSignal)
     const auto out = rig.run (in, {0});
     for (int i = rig.samples (0.05); i < n; ++i)
         ASSERT_NEAR (out.left[(size_t) i], in.left[(size_t) i], 2.0e-4f) << i;
-    EXPECT_NEAR (rig.fx.toneMatch, 1.0f, 1.0e-3f);
+    EXPECT_NEAR (rig.fx.stages().tone.matchGain(), 1.0f, 1.0e-3f);
 }
 
 TEST (SpaceTone, DriveAddsHarmonicsWithoutOffset)

@@ -1,12 +1,11 @@
-// Stage 5, glitch: at random grid slots, replays the fragment just before the slot start, forward or
-// reversed, looping it until the next slot.
+#include "dsp/fx/lead/GlitchStage.h"
+
 #include "dsp/fx/lead/LeadSignal.h"
-#include "dsp/fx/lead/VocalFX.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace ostrel
+namespace ostrel::lead
 {
 namespace
 {
@@ -14,42 +13,42 @@ constexpr int kFullMix = 96;
 constexpr float kEdge = 64.0f;
 } // namespace
 
-void VocalFX::glitch (float* left, float* right, int n) noexcept
+void GlitchStage::process (const LeadChunk& chunk, float* left, float* right, int n) noexcept
 {
-    const auto& p = *params;
-    if (!p.glitchOn && glitchLevel <= 0.0f)
+    const auto& p = *chunk.params;
+    if (!p.glitchOn && level <= 0.0f)
         return;
     // The rings hold audio from the last time the glitch ran: no fragment may come from it.
-    if (resumesAfterGap (glitchLastRun))
+    if (lastRun.resumesAfterGap (chunk.serial))
     {
-        glitchState = {};
-        glitchHistory = 0;
+        fragment = {};
+        history = 0;
     }
 
-    auto& g = glitchState;
-    const auto samplesPerSlot = sampleRate * 60.0 / bpm / glitchSlots;
-    auto beat = beatPos;
+    auto& g = fragment;
+    const auto samplesPerSlot = sampleRate * 60.0 / chunk.bpm / slotsPerBeat;
+    auto beat = chunk.beatPos;
     for (int i = 0; i < n; ++i)
     {
-        glitchLevel = lead::stepToward (glitchLevel, p.glitchOn ? 1.0f : 0.0f, fadeStep);
-        const auto l = lead::safeSample (left[i]), r = lead::safeSample (right[i]);
+        level = stepToward (level, p.glitchOn ? 1.0f : 0.0f, chunk.fadeStep);
+        const auto l = safeSample (left[i]), r = safeSample (right[i]);
         left[i] = l;
         right[i] = r;
-        glitchL.push (l);
-        glitchR.push (r);
-        glitchHistory = std::min (glitchHistory + 1, glitchL.size());
+        ringL.push (l);
+        ringR.push (r);
+        history = std::min (history + 1, ringL.size());
 
-        if (const auto slot = (std::int64_t) std::floor (beat * glitchSlots); slot != g.slot)
+        if (const auto slot = (std::int64_t) std::floor (beat * slotsPerBeat); slot != g.slot)
         {
             g.slot = slot;
             g.active = false;
-            if (p.glitchChance / 100.0 > lead::randomUnit (glitchRandom))
+            if (p.glitchChance / 100.0 > randomUnit (random))
             {
-                const auto division = p.glitchDiv >= 1 ? std::clamp (p.glitchDiv - 1, 0, 2)
-                                                       : (int) (lead::randomUnit (glitchRandom) * 2.999);
+                const auto division =
+                    p.glitchDiv >= 1 ? std::clamp (p.glitchDiv - 1, 0, 2) : (int) (randomUnit (random) * 2.999);
                 const auto length = std::max (256, (int) (samplesPerSlot * divs[(size_t) division]));
-                const auto reverse = p.glitchRev / 100.0 > lead::randomUnit (glitchRandom);
-                if (glitchHistory >= length)
+                const auto reverse = p.glitchRev / 100.0 > randomUnit (random);
+                if (history >= length)
                 {
                     g.length = length;
                     g.reverse = reverse;
@@ -58,23 +57,23 @@ void VocalFX::glitch (float* left, float* right, int n) noexcept
                 }
             }
         }
-        beat += beatsPerSample;
+        beat += chunk.beatsPerSample;
 
         if (g.length < 1)
             continue;
 
         const auto m = g.length, e = g.position;
         const auto delay = (g.reverse ? e : m - 1 - e) + g.elapsed;
-        const auto readAt = (std::int64_t) glitchL.writeIndex - 1 - delay;
+        const auto readAt = (std::int64_t) ringL.writeIndex - 1 - delay;
         const auto edge = std::min ({(float) e / kEdge, (float) (m - 1 - e) / kEdge, 1.0f});
         g.mix = g.active ? std::min (g.mix + 1, kFullMix) : std::max (g.mix - 1, 0);
         const auto h = (float) g.mix / (float) kFullMix;
-        left[i] = lead::crossfade (l, l + (glitchL.at (readAt) * edge - l) * h, glitchLevel);
-        right[i] = lead::crossfade (r, r + (glitchR.at (readAt) * edge - r) * h, glitchLevel);
+        left[i] = crossfade (l, l + (ringL.at (readAt) * edge - l) * h, level);
+        right[i] = crossfade (r, r + (ringR.at (readAt) * edge - r) * h, level);
         if (g.mix == 0)
             g.length = 0;
         g.position = (e + 1) % m;
         ++g.elapsed;
     }
 }
-} // namespace ostrel
+} // namespace ostrel::lead

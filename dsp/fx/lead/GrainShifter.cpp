@@ -1,14 +1,13 @@
-// The grain shifter of the tune stage: pitch-synchronous grains of two periods, read at the formant
-// ratio and laid out on the output time line at the shifted period, shifterLatency behind the input.
+// The tune stage's grain shifter: pitch-synchronous grains of two periods read at the formant ratio.
+#include "dsp/fx/lead/GrainShifter.h"
 #include "dsp/core/DspMath.h"
 #include "dsp/fx/lead/KeyCorrection.h"
-#include "dsp/fx/lead/VocalFX.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace ostrel
+namespace ostrel::lead
 {
 namespace
 {
@@ -16,15 +15,15 @@ constexpr int kMaxGrainsPerSample = 8;
 constexpr double kUnvoicedHz = 150.0;
 } // namespace
 
-void VocalFX::placeGrains (std::int64_t f) noexcept
+void GrainShifter::placeGrains (const LeadChunk& chunk, const TuneSettings& settings, std::int64_t f) noexcept
 {
     for (int g = 0; g < kMaxGrainsPerSample && (double) f >= std::floor (synthMark - grainHalf); ++g)
-        placeGrain (f);
+        placeGrain (chunk, settings, f);
 }
 
-void VocalFX::placeGrain (std::int64_t f) noexcept
+void GrainShifter::placeGrain (const LeadChunk& chunk, const TuneSettings& settings, std::int64_t f) noexcept
 {
-    const auto& p = *params;
+    const auto& p = *chunk.params;
     const auto sr = sampleRate;
     const auto analysisTime = synthMark - shifterLatency;
     const auto pitchAt =
@@ -44,23 +43,24 @@ void VocalFX::placeGrain (std::int64_t f) noexcept
         period = sr / pitch;
         const auto note = (float) noteOf (pitch);
         auto correction = 0.0f;
-        if (tuneAmount > 0.0f)
+        if (settings.tuneAmount > 0.0f)
         {
-            correction = correctionTo (note, keyRoot, keyScale);
-            if (lastGrainVoiced && retuneSeconds > 0.0005f)
+            correction = correctionTo (note, chunk.keyRoot, chunk.keyScale);
+            if (lastGrainVoiced && settings.retuneSeconds > 0.0005f)
             {
-                const auto step = period / shiftRatio / sr;
-                correction =
-                    grainCorrection + (correction - grainCorrection) * (float) (1.0 - std::exp (-step / retuneSeconds));
+                const auto step = period / settings.shiftRatio / sr;
+                correction = grainCorrection +
+                             (correction - grainCorrection) * (float) (1.0 - std::exp (-step / settings.retuneSeconds));
             }
         }
         grainCorrection = correction;
 
         const auto shift =
             p.pitchInKey
-                ? std::exp2 (inKeyShift (note, std::clamp (p.pitchSt, -24.0f, 24.0f), keyRoot, keyScale) / 12.0)
-                : shiftRatio;
-        ratio = shift * std::exp2 (correction * tuneAmount / 12.0);
+                ? std::exp2 (inKeyShift (note, std::clamp (p.pitchSt, -24.0f, 24.0f), chunk.keyRoot, chunk.keyScale) /
+                             12.0)
+                : settings.shiftRatio;
+        ratio = shift * std::exp2 (correction * settings.tuneAmount / 12.0);
 
         if (lastGrainVoiced)
         {
@@ -82,7 +82,7 @@ void VocalFX::placeGrain (std::int64_t f) noexcept
         }
     }
 
-    const auto formant = std::clamp (formantRatio, 0.7071, 1.4142);
+    const auto formant = std::clamp (settings.formantRatio, 0.7071, 1.4142);
     const auto half = period / formant;
     const auto last = std::floor (half);
 
@@ -110,4 +110,4 @@ void VocalFX::placeGrain (std::int64_t f) noexcept
     grainHalf = half;
     lastGrainVoiced = voiced;
 }
-} // namespace ostrel
+} // namespace ostrel::lead

@@ -1,31 +1,31 @@
-// Stage 1, ring: ring modulation by a sine at a set frequency or at a ratio of the sung pitch.
+#include "dsp/fx/lead/RingStage.h"
+
 #include "dsp/fx/lead/LeadSignal.h"
-#include "dsp/fx/lead/VocalFX.h"
 
 #include <cmath>
 #include <numbers>
 
-namespace ostrel
+namespace ostrel::lead
 {
-void VocalFX::ring (float* left, float* right, int n) noexcept
+void RingStage::process (const LeadChunk& chunk, float* left, float* right, int n) noexcept
 {
-    const auto on = params->ringOn;
-    if (!on && ringLevel <= 0.0f)
+    const auto on = chunk.params->ringOn;
+    if (!on && level <= 0.0f)
         return;
 
     constexpr auto twoPi = 2.0 * std::numbers::pi;
     for (int i = 0; i < n; ++i)
     {
-        ringSmoothHz += (ringHz - ringSmoothHz) * 0.002f;
-        ringPhase += twoPi * ringSmoothHz / sampleRate;
-        if (ringPhase > twoPi)
-            ringPhase -= twoPi;
-        const auto m = (float) std::sin (ringPhase);
+        smoothHz += (hz - smoothHz) * 0.002f;
+        phase += twoPi * smoothHz / sampleRate;
+        if (phase > twoPi)
+            phase -= twoPi;
+        const auto m = (float) std::sin (phase);
 
-        ringLevel = lead::stepToward (ringLevel, on ? 1.0f : 0.0f, fadeStep);
-        const auto l = lead::safeSample (left[i]), r = lead::safeSample (right[i]);
-        left[i] = lead::crossfade (l, l + (l * m - l) * ringMixGain, ringLevel);
-        right[i] = lead::crossfade (r, r + (r * m - r) * ringMixGain, ringLevel);
+        level = stepToward (level, on ? 1.0f : 0.0f, chunk.fadeStep);
+        const auto l = safeSample (left[i]), r = safeSample (right[i]);
+        left[i] = crossfade (l, l + (l * m - l) * mixGain, level);
+        right[i] = crossfade (r, r + (r * m - r) * mixGain, level);
     }
 }
-} // namespace ostrel
+} // namespace ostrel::lead

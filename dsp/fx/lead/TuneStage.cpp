@@ -1,104 +1,100 @@
-// Stage 0, tune: the dry path with its fixed-latency crossfade, and the crossfades between the dry
-// voice, the two-tap shifter and the grain shifter.
+#include "dsp/fx/lead/TuneStage.h"
+
 #include "dsp/fx/lead/LeadSignal.h"
-#include "dsp/fx/lead/VocalFX.h"
 
 #include <algorithm>
 
-namespace ostrel
+namespace ostrel::lead
 {
-using lead::finiteOrZero;
-using lead::latencyBlend;
-using lead::safePitch;
-using lead::safeSample;
-using lead::stepToward;
-
-void VocalFX::tune (float* left, float* right, int n) noexcept
+void TuneStage::process (const LeadChunk& chunk, float* left, float* right, int n) noexcept
 {
-    if (resumesAfterGap (tuneLastRun))
-        clearShifterHistory();
+    // The stage did not hear the voice for a while: old input must not come back through the delays.
+    if (lastRun.resumesAfterGap (chunk.serial))
+    {
+        grains.clearInput();
+        taps.clearInput();
+    }
 
-    const auto latencyTarget = params->fixedLat ? 1.0f : 0.0f;
-    const auto latency = (std::int64_t) shifterLatency;
+    const auto latencyTarget = chunk.params->fixedLat ? 1.0f : 0.0f;
 
     for (int i = 0; i < n; ++i)
     {
         const auto f = sampleCounter;
         const auto inL = safeSample (left[i]), inR = safeSample (right[i]);
-        const auto pitch = safePitch (pitchTrack != nullptr ? pitchTrack[i] : heldPitch);
-        grainInL.at (f) = inL;
-        grainInR.at (f) = inR;
-        grainPitch.at (f) = pitch;
-        tapRingL.at (tapRingL.writeIndex) = inL;
-        tapRingR.at (tapRingR.writeIndex) = inR;
+        const auto pitch = safePitch (chunk.pitchTrack != nullptr ? chunk.pitchTrack[i] : chunk.heldPitch);
+        grains.write (f, inL, inR, pitch);
+        taps.write (inL, inR);
 
-        moveEngineWeights();
+        moveEngineWeights (chunk.fadeStep);
         const auto weightSum = dryWeight + tapWeight + grainMix;
         const auto dryShare = weightSum > 0.0f ? dryWeight / weightSum : 1.0f;
         const auto tapShare = weightSum > 0.0f ? tapWeight / weightSum : 0.0f;
         const auto grainShare = weightSum > 0.0f ? grainMix / weightSum : 0.0f;
 
-        latencyMix = stepToward (latencyMix, latencyTarget, fadeStep);
-        const auto delayedL = f >= latency ? grainInL.at (f - latency) : 0.0f;
-        const auto delayedR = f >= latency ? grainInR.at (f - latency) : 0.0f;
+        latencyMix = stepToward (latencyMix, latencyTarget, chunk.fadeStep);
+        const auto delayedL = grains.delayedLeft (f), delayedR = grains.delayedRight (f);
         const auto dryL = latencyBlend (inL, delayedL, latencyMix);
         const auto dryR = latencyBlend (inR, delayedR, latencyMix);
         auto outL = dryShare * dryL, outR = dryShare * dryR;
 
-        if (grainActive && shifterMode != 2 && grainMix <= 0.0f)
-            grainActive = false;
-        if (grainActive)
+        const auto mixGain = settings.pitchMixGain;
+        if (grains.running() && settings.shifterMode != 2 && grainMix <= 0.0f)
+            grains.stop();
+        if (grains.running())
         {
-            placeGrains (f);
-            const auto norm = 1.0f / std::max (grainWinSum.at (f), 0.35f);
-            const auto grainL = grainOutL.at (f) * norm, grainR = grainOutR.at (f) * norm;
-            grainOutL.at (f) = grainOutR.at (f) = grainWinSum.at (f) = 0.0f;
-            outL += grainShare * (delayedL + (grainL - delayedL) * pitchMixGain);
-            outR += grainShare * (delayedR + (grainR - delayedR) * pitchMixGain);
+            float grainL = 0.0f, grainR = 0.0f;
+            grains.take (chunk, settings, f, grainL, grainR);
+            outL += grainShare * (delayedL + (grainL - delayedL) * mixGain);
+            outR += grainShare * (delayedR + (grainR - delayedR) * mixGain);
         }
 
-        if (shifterMode == 1 || tapWeight > 0.0f)
+        if (settings.shifterMode == 1 || tapWeight > 0.0f)
         {
             float tapL = 0.0f, tapR = 0.0f;
-            twoTapSample (twoTapRatio (pitch), latencyMix, tapL, tapR);
-            outL += tapShare * (dryL + (tapL - dryL) * pitchMixGain);
-            outR += tapShare * (dryR + (tapR - dryR) * pitchMixGain);
+            taps.process (chunk, settings, pitch, latencyMix, tapL, tapR);
+            outL += tapShare * (dryL + (tapL - dryL) * mixGain);
+            outR += tapShare * (dryR + (tapR - dryR) * mixGain);
         }
 
         left[i] = finiteOrZero (outL);
         right[i] = finiteOrZero (outR);
-        tapRingL.writeIndex = (tapRingL.writeIndex + 1) & tapRingL.mask();
-        tapRingR.writeIndex = (tapRingR.writeIndex + 1) & tapRingR.mask();
+        taps.advance();
         ++sampleCounter;
     }
 }
 
-// The stage did not hear the voice for a while: old input must not come back through the delays.
-void VocalFX::clearShifterHistory() noexcept
+void TuneStage::beginChunk (const VocalFxParams& p, float heldPitch) noexcept
 {
-    for (auto* buffer : {&grainInL, &grainInR, &grainPitch, &tapRingL, &tapRingR})
-        buffer->clear();
+    const auto sr = sampleRate;
+    settings.shiftRatio = std::exp2 (std::clamp ((double) p.pitchSt, -24.0, 24.0) / 12.0);
+    settings.pitchMixGain = percent (p.pitchMix);
+
+    settings.shifterMode = !p.pitchOn ? 0 : p.pitchKeep ? 2 : 1;
+    if (settings.shifterMode != lastMode)
+    {
+        if (settings.shifterMode == 1)
+            taps.restartCorrection();
+        lastMode = settings.shifterMode;
+    }
+
+    settings.formantRatio = std::exp2 (std::clamp ((double) p.pitchFmt, -6.0, 6.0) / 12.0);
+    settings.tuneAmount = std::clamp (p.pitchTune, 0.0f, 100.0f) / 100.0f;
+    settings.retuneSeconds = std::clamp (p.pitchSpeed, 0.0f, 100.0f) / 1000.0f;
+    settings.retuneCoeff =
+        settings.retuneSeconds <= 0.0005f ? 1.0f : (float) (1.0 - std::exp (-1.0 / (settings.retuneSeconds * sr)));
+
+    taps.follow (heldPitch);
 }
 
-void VocalFX::moveEngineWeights() noexcept
+void TuneStage::moveEngineWeights (float fadeStep) noexcept
 {
-    const auto target = [this] (float& weight, bool on) { weight = stepToward (weight, on ? 1.0f : 0.0f, fadeStep); };
-    if (shifterMode == 2 && !grainActive)
-        activateGrainShifter();
-    target (dryWeight, shifterMode == 0);
-    target (tapWeight, shifterMode == 1);
-    target (grainMix, shifterMode == 2);
+    const auto target = [fadeStep] (float& weight, bool on)
+    { weight = stepToward (weight, on ? 1.0f : 0.0f, fadeStep); };
+    const auto mode = settings.shifterMode;
+    if (mode == 2 && !grains.running())
+        grains.start (sampleCounter);
+    target (dryWeight, mode == 0);
+    target (tapWeight, mode == 1);
+    target (grainMix, mode == 2);
 }
-
-void VocalFX::activateGrainShifter() noexcept
-{
-    for (auto* buffer : {&grainOutL, &grainOutR, &grainWinSum})
-        buffer->clear();
-    synthMark = (double) sampleCounter;
-    analysisMark = (double) (sampleCounter - shifterLatency);
-    grainHalf = 0.0;
-    lastGrainVoiced = false;
-    grainCorrection = 0.0f;
-    grainActive = true;
-}
-} // namespace ostrel
+} // namespace ostrel::lead

@@ -1,20 +1,19 @@
-// The two-tap shifter of the tune stage: two delay taps sliding at the pitch ratio, each faded in and
-// out over a window of whole voice periods, with restarts placed whole periods from the other tap.
+#include "dsp/fx/lead/TwoTapShifter.h"
+
 #include "dsp/core/DspMath.h"
 #include "dsp/fx/lead/KeyCorrection.h"
 #include "dsp/fx/lead/LeadSignal.h"
-#include "dsp/fx/lead/VocalFX.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <numbers>
 
-namespace ostrel
+namespace ostrel::lead
 {
-double VocalFX::twoTapRatio (float pitch) noexcept
+double TwoTapShifter::ratioFor (const LeadChunk& chunk, const TuneSettings& settings, float pitch) noexcept
 {
-    const auto& p = *params;
+    const auto& p = *chunk.params;
     const auto shift = std::clamp (p.pitchSt, -24.0f, 24.0f);
 
     // The pitch track holds each value for a whole analysis block: the key maths runs once per value.
@@ -24,12 +23,13 @@ double VocalFX::twoTapRatio (float pitch) noexcept
         if (pitch > 60.0f)
         {
             const auto note = (float) noteOf (pitch);
-            tapInKeyTarget = p.pitchInKey ? inKeyShift (note, shift, keyRoot, keyScale) : shift;
-            tapCorrectionTarget = tuneAmount > 0.0f ? correctionTo (note, keyRoot, keyScale) : 0.0f;
+            tapInKeyTarget = p.pitchInKey ? inKeyShift (note, shift, chunk.keyRoot, chunk.keyScale) : shift;
+            tapCorrectionTarget =
+                settings.tuneAmount > 0.0f ? correctionTo (note, chunk.keyRoot, chunk.keyScale) : 0.0f;
         }
     }
 
-    auto ratio = shiftRatio;
+    auto ratio = settings.shiftRatio;
     if (p.pitchInKey)
     {
         if (pitch > 60.0f)
@@ -41,16 +41,16 @@ double VocalFX::twoTapRatio (float pitch) noexcept
         smoothedShift = shift;
     }
 
-    if (tuneAmount > 0.0f)
+    if (settings.tuneAmount > 0.0f)
     {
         if (pitch > 60.0f)
-            tapCorrection += (tapCorrectionTarget - tapCorrection) * retuneCoeff;
-        ratio *= std::exp2 (tapCorrection * tuneAmount / 12.0);
+            tapCorrection += (tapCorrectionTarget - tapCorrection) * settings.retuneCoeff;
+        ratio *= std::exp2 (tapCorrection * settings.tuneAmount / 12.0);
     }
     return ratio;
 }
 
-void VocalFX::startTapWindow (size_t tap, double ratio) noexcept
+void TwoTapShifter::startTapWindow (size_t tap, double ratio) noexcept
 {
     const auto period = sampleRate / std::clamp ((double) tapPeriodPitch, 60.0, 1000.0);
     tapWindow[tap] = std::max (1.0, std::ceil (0.03 * sampleRate / period)) * period;
@@ -64,7 +64,7 @@ void VocalFX::startTapWindow (size_t tap, double ratio) noexcept
     tapPhase[tap] = 0.0;
 }
 
-void VocalFX::twoTapSample (double ratio, float latencyBlendMix, float& outL, float& outR) noexcept
+void TwoTapShifter::sampleAt (double ratio, float latencyBlendMix, float& outL, float& outR) noexcept
 {
     double sumL = 0.0, sumR = 0.0, weights = 0.0;
     for (size_t tap = 0; tap < 2; ++tap)
@@ -79,8 +79,8 @@ void VocalFX::twoTapSample (double ratio, float latencyBlendMix, float& outL, fl
         if (latencyBlendMix > 0.0f)
         {
             const auto lateAt = readAt - shifterLatency;
-            l = lead::latencyBlend (l, tapRingL.interpolate (lateAt), latencyBlendMix);
-            r = lead::latencyBlend (r, tapRingR.interpolate (lateAt), latencyBlendMix);
+            l = latencyBlend (l, tapRingL.interpolate (lateAt), latencyBlendMix);
+            r = latencyBlend (r, tapRingR.interpolate (lateAt), latencyBlendMix);
         }
 
         tapDelay[tap] = std::max (1.0, tapDelay[tap] + 1.0 - ratio);
@@ -93,4 +93,4 @@ void VocalFX::twoTapSample (double ratio, float latencyBlendMix, float& outL, fl
     outL = (float) (sumL * norm);
     outR = (float) (sumR * norm);
 }
-} // namespace ostrel
+} // namespace ostrel::lead

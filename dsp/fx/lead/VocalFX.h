@@ -1,9 +1,19 @@
+// dsp/fx/lead: the lead effects. VocalFX owns the seven stages (TuneStage, RingStage, DriveStage,
+// MetalStage, SweepStage, GlitchStage, TapeStage), each a small object with its state private that
+// reads the chunk's LeadChunk; beside them the tune stage's shifters (GrainShifter, TwoTapShifter), the
+// drive's shapes and resampler (DriveShapes, Os4), the key maths (KeyCorrection) and the sample helpers
+// (LeadSignal). plugin/audio runs VocalFX on the audio thread.
 #pragma once
 
-#include "dsp/core/FloatRing.h"
-#include "dsp/core/PeriodMeter.h"
 #include "dsp/fx/VocalFxParams.h"
-#include "dsp/fx/lead/Os4.h"
+#include "dsp/fx/lead/DriveStage.h"
+#include "dsp/fx/lead/GlitchStage.h"
+#include "dsp/fx/lead/LeadChunk.h"
+#include "dsp/fx/lead/MetalStage.h"
+#include "dsp/fx/lead/RingStage.h"
+#include "dsp/fx/lead/SweepStage.h"
+#include "dsp/fx/lead/TapeStage.h"
+#include "dsp/fx/lead/TuneStage.h"
 
 #include <array>
 #include <cstdint>
@@ -17,7 +27,6 @@ class VocalFX
 {
 public:
     static constexpr int numStages = 7;
-    using Os4 = lead::Os4;
 
     // Sizes every ring for the rate, then reset(). Not on the audio thread.
     void prepare (double newSampleRate);
@@ -47,97 +56,8 @@ public:
     // Runs stage index (0..6) in place on n samples; any other index does nothing.
     void stage (int index, float* left, float* right, int n) noexcept;
 
-    // Rate.
     double sampleRate = 48000.0;
-
-    // Grain shifter (tune with kept formants). The six rings share grainMask and are written at
-    // sampleCounter.
-    FloatRing grainInL, grainInR, grainPitch, grainOutL, grainOutR, grainWinSum;
-    int grainMask = 0;
-    std::int64_t sampleCounter = 0;
-    double synthMark = 0.0;
-    double analysisMark = 0.0;
-    double grainHalf = 0.0;
-    bool lastGrainVoiced = false;
-    int shifterLatency = shifterLatencyFor (48000.0);
-    int pitchLookahead = 1920;
-    bool grainActive = false;
-
-    // Weights of the dry path, the two-tap shifter and the grain shifter.
-    int lastMode = -1;
-    float grainCorrection = 0.0f;
-    float tapCorrection = 0.0f;
-    float smoothedShift = 0.0f;
-    float dryWeight = 1.0f;
-    float tapWeight = 0.0f;
-    float grainMix = 0.0f;
-    float latencyMix = 0.0f; // 0 undelayed, 1 delayed by shifterLatency
-
-    // Two-tap shifter.
-    FloatRing tapRingL, tapRingR;
-    std::array<double, 2> tapDelay{1.0, 1.0};
-    std::array<double, 2> tapWindow{1024.0, 2048.0};
-    std::array<double, 2> tapPhase{0.0, 0.0};
-    float tapPeriodPitch = 150.0f;
-
-    // On/off ramps (0..1) of ring, metal, sweep, glitch and tape, moved by fadeStep like the drive's:
-    // a stage switched on or off fades over 15 ms, and one switched off runs until its ramp is down.
-    float ringLevel = 0.0f, metalLevel = 0.0f, sweepLevel = 0.0f, glitchLevel = 0.0f, tapeLevel = 0.0f;
-
-    // Ring modulator.
-    double ringPhase = 0.0;
-    float ringSmoothHz = 120.0f;
-    float followPitch = 150.0f;
-
-    // Drive.
-    float driveLevel = 0.0f; // on/off ramp, the drive's tail
-    std::array<Os4, 2> driveUp, driveDown;
-    std::array<double, 2> drivePrev{};
-    bool drivePrimed = false;
-    int crushCount = 0;
-    std::array<float, 2> crushHeld{};
-    float driveInLevel = 0.0f, driveOutLevel = 0.0f;
-    float driveMatch = 1.0f;
-    std::array<float, 2> driveDc{}; // DC blocker after the shapers, per channel
-    float driveDcCoeff = 0.0f;
-
-    // Metal: root, third and fifth combs, left then right.
-    std::array<FloatRing, 6> combRings;
-    std::array<float, 6> combDamp{};
-
-    // Sweep: state-variable filter integrator states, left then right.
-    std::array<float, 2> sweepBand{}, sweepLow{};
-
-    // Glitch.
-    struct GlitchState
-    {
-        std::int64_t slot = -1;
-        int length = 0;   // fragment length M
-        int position = 0; // e
-        int elapsed = 0;  // a
-        int mix = 0;      // h, 0..96
-        bool reverse = false;
-        bool active = false;
-    };
-    FloatRing glitchL, glitchR;
-    GlitchState glitchState;
-    int glitchHistory = 0; // samples written since the glitch last started, up to the ring's length
-
-    // Tape stop.
-    struct TapeState
-    {
-        std::int64_t bar = -1;
-        double offset = 0.0; // read position behind the newest sample
-        double speed = 1.0;
-        float returnGain = 1.0f;
-        bool stopping = false;
-    };
-    FloatRing tapeL, tapeR;
-    TapeState tapeState;
-
-    // Random generators of glitch and tape; reset leaves them running.
-    std::uint32_t glitchRandom = 0x9E3779B9u;
-    std::uint32_t tapeRandom = 0x2545F491u;
+    int shifterLatency = shifterLatencyFor (48000.0); // at the prepared rate
 
     double freeBeatPos = 0.0;
 
@@ -154,78 +74,39 @@ public:
     double beatsPerSample = 120.0 / 60.0 / 48000.0;
     double beatPos = 0.0;
 
-    // Per-chunk derived values (not written while idle).
-    double shiftRatio = 1.0;
-    double formantRatio = 1.0;
-    int shifterMode = 0;
-    float pitchMixGain = 1.0f;
-    float fadeStep = 0.0f;
-    float tuneAmount = 0.0f;
-    float retuneSeconds = 0.0f;
-    float retuneCoeff = 1.0f;
-    float ringHz = 120.0f;
-    float ringMixGain = 0.0f;
-    float driveGain = 1.0f;
-    float distMixGain = 1.0f;
-    float driveTarget = 0.0f;
-    float tubeMakeup = 1.0f;
-    int crushHold = 1;
-    float crushLevels = 16384.0f;
-    std::array<double, 3> combDelay{}; // samples: root, third, fifth
-    std::array<float, 3> combWeight{};
-    float combMixGain = 0.0f;
-    float combFeedback = 0.0f;
-    float filtResAmt = 0.0f;
-    float filtDamp = 2.0f;
-    double filterBeats = 4.0;
-    double glitchSlots = 4.0;
-    double tapeBeats = 1.0;
+    float fadeStep = 0.0f; // of every on/off ramp (15 ms); set once the effects first run
     bool idleMirror = true;
 
+    // The stages, each once; the chain runs them in its own order.
+    struct Stages
+    {
+        lead::TuneStage tune;
+        lead::RingStage ring;
+        lead::DriveStage drive;
+        lead::MetalStage metal;
+        lead::SweepStage sweep;
+        lead::GlitchStage glitch;
+        lead::TapeStage tape;
+    };
+    const Stages& stages() const noexcept { return chain; }
+
 private:
-    void deriveChunkValues() noexcept;
     void deriveStageValues() noexcept;
+    lead::LeadChunk chunkInputs() const noexcept;
 
-    // Whether a stage that last ran in chunk lastRun skipped a chunk since (it was off or the effects
-    // were idle), so that its history is stale; records the current chunk.
-    bool resumesAfterGap (std::uint64_t& lastRun) const noexcept;
+    bool startSettled = true;      // the first chunk after a reset
+    std::uint64_t chunkSerial = 0; // chunks begun so far
 
-    // Tune stage parts, per sample.
-    void clearShifterHistory() noexcept;
-    void moveEngineWeights() noexcept;
-    void activateGrainShifter() noexcept;
-    void placeGrains (std::int64_t f) noexcept;
-    void placeGrain (std::int64_t f) noexcept;
-    double twoTapRatio (float pitch) noexcept;
-    void twoTapSample (double ratio, float latencyBlend, float& outL, float& outR) noexcept;
-    void startTapWindow (size_t tap, double ratio) noexcept;
+    Stages chain;
 
-    void tune (float* left, float* right, int n) noexcept;
-    void ring (float* left, float* right, int n) noexcept;
-    void drive (float* left, float* right, int n) noexcept;
-    void metal (float* left, float* right, int n) noexcept;
-    void sweep (float* left, float* right, int n) noexcept;
-    void glitch (float* left, float* right, int n) noexcept;
-    void tape (float* left, float* right, int n) noexcept;
-
-    void repairState() noexcept;
-    void settleTuneWeights() noexcept;
-
-    PeriodMeter periodMeter;
-    int initialTapWindow = 2160;
-    bool startSettled = true; // the first chunk after a reset
-    float inKeyCoeff = 1.0f;  // 10 ms follower of the two-tap shifter's in-key shift
-
-    // The two-tap shifter's in-key shift and correction for the pitch (as bits) they were found for;
-    // the key and settings of a chunk may differ, so every chunk starts without one.
-    static constexpr std::uint32_t noPitchKey = 0xFFFFFFFFu; // a NaN, never a safe pitch
-    std::uint32_t tapTargetsPitch = noPitchKey;
-    float tapInKeyTarget = 0.0f, tapCorrectionTarget = 0.0f;
-
-    // Chunks begun so far, and the chunk in which each stage with a history last ran.
-    std::uint64_t chunkSerial = 0;
-    std::uint64_t tuneLastRun = 0, sweepLastRun = 0, glitchLastRun = 0, tapeLastRun = 0;
-    std::array<std::uint64_t, 3> combLastRun{};
+    // Runs a stage object and repairs its running values.
+    template <auto stage>
+    static void run (VocalFX& fx, const lead::LeadChunk& chunk, float* left, float* right, int n) noexcept
+    {
+        auto& s = fx.chain.*stage;
+        s.process (chunk, left, right, n);
+        s.repair();
+    }
 };
 
 } // namespace ostrel

@@ -1,23 +1,15 @@
-// Stage 2, chorus with its three modes: Chorus (one swept tap a side on the mono voice, 8..20 ms),
-// Flanger (a short swept delay a side with feedback, 0.25..5.75 ms) and Phaser (six swept all-pass
-// sections a side with feedback, 300 Hz up to 5.5 kHz). One LFO sweeps them, the right side a quarter
-// cycle after the left; it runs free at the rate or, synced, locks to the host's beat position.
-#include "dsp/fx/space/SpaceFX.h"
+#include "dsp/fx/space/ChorusStage.h"
+
 #include "dsp/fx/space/StageMath.h"
 
 #include <cmath>
 #include <numbers>
 
-namespace ostrel
+namespace ostrel::space
 {
 namespace
 {
-enum ChorusMode : int
-{
-    chorusMode = 0,
-    flangerMode = 1,
-    phaserMode = 2
-};
+constexpr int chorusMode = 0, flangerMode = 1; // and 2 the phaser
 
 constexpr float kFlangerFeedback = 0.55f;
 constexpr float kPhaserFeedback = 0.4f;
@@ -32,24 +24,30 @@ std::array<float, 2> sweepsAt (double phase) noexcept
 }
 } // namespace
 
-void SpaceFX::clearChorus() noexcept
+void ChorusStage::prepare (double newSampleRate)
 {
-    chorusRing.clear();
-    for (auto& ring : flangerRings)
-        ring.clear();
-    chorusPhase = 0.0;
-    chorusDepth = -1.0f;
-    chorusDelay.fill (0.0);
-    phaserHz.fill (0.0f);
-    for (auto& states : phaserStates)
-        states.fill (0.0f);
+    sampleRate = newSampleRate;
+    ring.resize ((int) (0.04 * newSampleRate) + 8);
+    for (auto& side : flangerRings)
+        side.resize ((int) (0.012 * newSampleRate) + 8);
+    reset();
+}
+
+void ChorusStage::clear() noexcept
+{
+    for (auto* rings : {&ring, &flangerRings[0], &flangerRings[1]})
+        rings->clear();
+    lfoPhase = 0.0;
+    depth = -1.0f;
+    delay.fill (0.0);
+    allPassHz.fill (0.0f);
+    phaserStates.fill ({});
     phaserFeedback.fill (0.0f);
 }
 
-void SpaceFX::chorus (float* left, float* right, int n) noexcept
+void ChorusStage::process (const SpaceChunk& chunk, float* left, float* right, int n) noexcept
 {
-    const auto& p = *params;
-    auto& fade = stageFade[2];
+    const auto& p = *chunk.params;
     if (!p.choOn && fade <= 0.0f)
         return;
     const auto sr = sampleRate;
@@ -57,12 +55,12 @@ void SpaceFX::chorus (float* left, float* right, int n) noexcept
     // LFO: free at the rate, or one cycle per synced length (beats, or bars when negative).
     const auto syncBeats = kSyncBeats[(size_t) std::clamp (p.choSync, 0, (int) kSyncBeats.size() - 1)];
     const bool synced = !isExactlyZero (syncBeats);
-    const auto tempo = std::clamp (bpm, 30.0, 300.0);
-    const auto periodBeats = syncBeats > 0.0 ? syncBeats : -syncBeats * std::max (1, beatsPerBar);
+    const auto tempo = std::clamp (chunk.bpm, 30.0, 300.0);
+    const auto periodBeats = syncBeats > 0.0 ? syncBeats : -syncBeats * std::max (1, chunk.beatsPerBar);
     const auto beatStep = tempo / 60.0 / sr;
-    const auto phaseStep = synced ? beatStep / periodBeats : (double) space::clampSetting (p.choRate, 0.05f, 50.0f) / sr;
+    const auto phaseStep = synced ? beatStep / periodBeats : (double) clampSetting (p.choRate, 0.05f, 50.0f) / sr;
     // While the host plays, the synced LFO is pulled onto its position without jumping.
-    const bool locked = synced && playing;
+    const bool locked = synced && chunk.playing;
     const auto lockCoef = onePole (0.5, sr);
     const auto hostCycle = [periodBeats] (double beat)
     {
@@ -74,88 +72,87 @@ void SpaceFX::chorus (float* left, float* right, int n) noexcept
     const auto mode = std::clamp (p.choMode, 0, 2);
     if (fade <= 0.0f)
     {
-        clearChorus();
-        chorusModeInUse = mode;
+        clear();
+        modeInUse = mode;
         if (synced)
-            chorusPhase = hostCycle (beatPos);
+            lfoPhase = hostCycle (chunk.beatPos);
     }
-    const bool on = p.choOn && mode == chorusModeInUse;
+    const bool on = p.choOn && mode == modeInUse;
 
-    const auto depthTarget = space::percent (p.choDepth), mix = space::percent (p.choMix);
-    if (chorusDepth < 0.0f)
-        chorusDepth = depthTarget;
-    const auto depthCoef = space::coefficient (0.05, sr);
+    const auto depthTarget = percent (p.choDepth), mix = percent (p.choMix);
+    if (depth < 0.0f)
+        depth = depthTarget;
+    const auto depthCoef = coefficient (0.05, sr);
     const auto msToSamples = 0.001 * sr;
     const auto piOverRate = (float) (std::numbers::pi / sr);
     const auto highestHz = (float) (0.45 * sr);
-    const auto activeMode = chorusModeInUse;
+    const auto activeMode = modeInUse;
 
-    space::runInsertStage (fade, on, fadeStep, left, right, n,
-                           [&] (float& l, float& r, int i)
-                           {
-                               chorusPhase += phaseStep;
-                               if (locked)
-                               {
-                                   auto error = hostCycle (beatPos + i * beatStep) - chorusPhase;
-                                   error -= std::round (error);
-                                   chorusPhase += error * lockCoef;
-                               }
-                               chorusPhase -= std::floor (chorusPhase);
-                               chorusDepth += (depthTarget - chorusDepth) * depthCoef;
-                               const auto sweep = sweepsAt (chorusPhase);
-                               std::array<float*, 2> sides{&l, &r};
-                               // The rings take the voice as faded, so the taps start without a step.
+    runInsertStage (fade, on, chunk.fadeStep, left, right, n,
+                    [&] (float& l, float& r, int i)
+                    {
+                        lfoPhase += phaseStep;
+                        if (locked)
+                        {
+                            auto error = hostCycle (chunk.beatPos + i * beatStep) - lfoPhase;
+                            error -= std::round (error);
+                            lfoPhase += error * lockCoef;
+                        }
+                        lfoPhase -= std::floor (lfoPhase);
+                        depth += (depthTarget - depth) * depthCoef;
+                        const auto sweep = sweepsAt (lfoPhase);
+                        std::array<float*, 2> sides{&l, &r};
+                        // The rings take the voice as faded, so the taps start without a step.
 
-                               if (activeMode == chorusMode)
-                               {
-                                   chorusRing.push ((0.5f * l + 0.5f * r) * fade);
-                                   for (size_t k = 0; k < 2; ++k)
-                                   {
-                                       chorusDelay[k] = (8.0 + 12.0 * chorusDepth * sweep[k]) * msToSamples;
-                                       const auto tap = chorusRing.interpolate ((double) chorusRing.writeIndex - 1.0 -
-                                                                                chorusDelay[k]);
-                                       *sides[k] += (tap - *sides[k]) * mix;
-                                   }
-                               }
-                               else if (activeMode == flangerMode)
-                               {
-                                   for (size_t k = 0; k < 2; ++k)
-                                   {
-                                       auto& ring = flangerRings[k];
-                                       chorusDelay[k] = (0.25 + 5.5 * chorusDepth * sweep[k]) * msToSamples;
-                                       const auto tap = ring.interpolate ((double) ring.writeIndex - chorusDelay[k]);
-                                       ring.push (space::cleanSample (*sides[k] * fade + kFlangerFeedback * tap));
-                                       *sides[k] += (tap - *sides[k]) * mix;
-                                   }
-                               }
-                               else
-                               {
-                                   for (size_t k = 0; k < 2; ++k)
-                                   {
-                                       phaserHz[k] = 300.0f * std::exp2 (4.2f * chorusDepth * sweep[k]);
-                                       const auto t = std::tan (piOverRate * std::min (phaserHz[k], highestHz));
-                                       const auto a = (t - 1.0f) / (t + 1.0f);
-                                       auto v = *sides[k] + kPhaserFeedback * phaserFeedback[k];
-                                       for (auto& state : phaserStates[k])
-                                       {
-                                           const auto y = a * v + state;
-                                           state = v - a * y;
-                                           v = y;
-                                       }
-                                       phaserFeedback[k] = space::cleanSample (v);
-                                       *sides[k] += (v - *sides[k]) * mix;
-                                   }
-                               }
-                           });
+                        if (activeMode == chorusMode)
+                        {
+                            ring.push ((0.5f * l + 0.5f * r) * fade);
+                            for (size_t k = 0; k < 2; ++k)
+                            {
+                                delay[k] = (8.0 + 12.0 * depth * sweep[k]) * msToSamples;
+                                const auto tap = ring.interpolate ((double) ring.writeIndex - 1.0 - delay[k]);
+                                *sides[k] += (tap - *sides[k]) * mix;
+                            }
+                        }
+                        else if (activeMode == flangerMode)
+                        {
+                            for (size_t k = 0; k < 2; ++k)
+                            {
+                                auto& side = flangerRings[k];
+                                delay[k] = (0.25 + 5.5 * depth * sweep[k]) * msToSamples;
+                                const auto tap = side.interpolate ((double) side.writeIndex - delay[k]);
+                                side.push (cleanSample (*sides[k] * fade + kFlangerFeedback * tap));
+                                *sides[k] += (tap - *sides[k]) * mix;
+                            }
+                        }
+                        else
+                        {
+                            for (size_t k = 0; k < 2; ++k)
+                            {
+                                allPassHz[k] = 300.0f * std::exp2 (4.2f * depth * sweep[k]);
+                                const auto t = std::tan (piOverRate * std::min (allPassHz[k], highestHz));
+                                const auto a = (t - 1.0f) / (t + 1.0f);
+                                auto v = *sides[k] + kPhaserFeedback * phaserFeedback[k];
+                                for (auto& state : phaserStates[k])
+                                {
+                                    const auto y = a * v + state;
+                                    state = v - a * y;
+                                    v = y;
+                                }
+                                phaserFeedback[k] = cleanSample (v);
+                                *sides[k] += (v - *sides[k]) * mix;
+                            }
+                        }
+                    });
 
-    bool broken = !std::isfinite (chorusPhase);
+    bool broken = !std::isfinite (lfoPhase);
     for (const auto& states : phaserStates)
         for (const auto state : states)
             broken = broken || !std::isfinite (state);
     if (broken)
     {
-        clearChorus();
-        chorusModeInUse = mode;
+        clear();
+        modeInUse = mode;
     }
 }
-} // namespace ostrel
+} // namespace ostrel::space

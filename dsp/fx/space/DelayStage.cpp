@@ -1,185 +1,162 @@
-// Stage 4, delay: a tempo-synced stereo (or ping-pong) delay sent from the voice, with a high-passed,
-// toned and saturated feedback path, repeats optionally pitched by a shifter, ducking under the
-// voice, a send into the reverb (wash) and the throw of phrase ends (DelayThrow.cpp).
-#include "dsp/fx/lead/KeyCorrection.h"
-#include "dsp/fx/space/SpaceFX.h"
+#include "dsp/fx/space/DelayStage.h"
+
 #include "dsp/fx/space/StageMath.h"
 
 #include <cmath>
 
-namespace ostrel
+namespace ostrel::space
 {
-void SpaceFX::clearDelay() noexcept
+void DelayStage::prepare (double newSampleRate)
 {
-    for (auto* ring : {&delayLeft, &delayRight, &throwLeft, &throwRight, &throwPitch})
-        ring->clear();
-    for (auto& section : delayHighPass)
-        section.clear();
-    delayToneState.fill (0.0f);
-    delayFade = delayPitchFade = 0.0f;
-    delayPitchIndex = 1;
-    fifthSemis = fifthTarget = 7.0f;
-    delayTime = 0.0;
-    delayEnv = phraseEnv = phrasePeak = 0.0f;
-    voicedCount = silentCount = 0;
-    phraseArmed = false;
-    for (auto* buffer : {&choirMono, &choirPitch, &choirLeft, &choirRight, &washBuffer})
-        std::fill (buffer->begin(), buffer->end(), 0.0f);
-    delayShifter.reset();
-    choirThrow = {};
-    washCount = 0;
-    washReady = false;
-    delayPeak = 0.0f;
-    delaySilentCount = 0;
-    delaySilent = true;
+    sampleRate = newSampleRate;
+    lines.left.resize ((int) (4.5 * newSampleRate) + 8);
+    lines.right.resize ((int) (4.5 * newSampleRate) + 8);
+    for (auto& section : highPass)
+        section.setHighPass (std::min (0.45 * newSampleRate, 180.0), newSampleRate, 0.7071);
+    washBuffer.assign ((size_t) (0.5 * newSampleRate) + 8, 0.0f);
+    pitch.prepare (newSampleRate);
+    throwing.prepare (newSampleRate);
+    reset();
 }
 
-double SpaceFX::delayTargetSamples (int dlyTime) const noexcept
+void DelayStage::reset() noexcept
+{
+    lines.left.clear();
+    lines.right.clear();
+    for (auto& section : highPass)
+        section.clear();
+    toneState.fill (0.0f);
+    fade = env = 0.0f;
+    time = 0.0;
+    pitch.reset();
+    throwing.reset();
+    std::fill (washBuffer.begin(), washBuffer.end(), 0.0f);
+    washCount = 0;
+    washReady = false;
+    tail.reset();
+}
+
+void DelayStage::trackTail (const FxParams& p, int n) noexcept
+{
+    if (tail.follow (p.dlyOn || fade > 0.0f, n, (std::int64_t) time + n))
+    {
+        time = 0.0;
+        env = 0.0f;
+        throwing.forgetPhrase();
+    }
+}
+
+double DelayStage::targetSamples (const SpaceChunk& chunk, int dlyTime) const noexcept
 {
     // "1 bar" is the host's bar, however many beats it holds.
     const auto lastIndex = (int) kDelayBeats.size() - 1;
-    const auto beats = dlyTime >= lastIndex ? (double) (beatsPerBar < 2 ? 1 : beatsPerBar)
+    const auto beats = dlyTime >= lastIndex ? (double) (chunk.beatsPerBar < 2 ? 1 : chunk.beatsPerBar)
                                             : kDelayBeats[(size_t) std::clamp (dlyTime, 0, lastIndex - 1)];
-    const auto target = beats * 60.0 / std::clamp (bpm, 30.0, 300.0) * sampleRate;
+    const auto target = beats * 60.0 / std::clamp (chunk.bpm, 30.0, 300.0) * sampleRate;
     return std::clamp (target, 1.0, 4.5 * sampleRate - 4.0);
 }
 
-void SpaceFX::delay (float* left, float* right, int n) noexcept
+void DelayStage::process (const SpaceChunk& chunk, float* left, float* right, int n) noexcept
 {
-    const auto& p = *params;
+    const auto& p = *chunk.params;
     const auto sr = sampleRate;
-    const auto throwAmount = space::percent (p.dlyThrow);
-    const auto wash = space::percent (p.dlyWash);
-    const auto feedback = space::clampSetting (p.dlyFb, 0.0f, 95.0f) / 100.0f * 0.92f;
-    const auto duck = space::percent (p.dlyDuck);
-    const auto mix = space::percent (p.dlyMix);
+    const auto throwAmount = percent (p.dlyThrow);
+    const auto wash = percent (p.dlyWash);
+    const auto feedback = clampSetting (p.dlyFb, 0.0f, 95.0f) / 100.0f * 0.92f;
+    const auto duck = percent (p.dlyDuck);
+    const auto mix = percent (p.dlyMix);
 
-    const bool pitchOn = p.dlyPitch > 0;
-    if (pitchOn)
-        delayPitchIndex = std::min (p.dlyPitch, 3);
+    pitch.beginChunk (p);
+    const auto target = targetSamples (chunk, p.dlyTime);
+    if (time <= 0.0)
+        time = target;
 
-    // "Fifth up" stays in key while a key and a held note are known.
-    if (p.keyRoot < 0)
-        fifthTarget = 7.0f;
-    else if (p.heldPitchHz > 60.0f && std::isfinite (p.heldPitchHz))
-        fifthTarget = inKeyShift ((float) noteOf (p.heldPitchHz), 7.0f, p.keyRoot, p.keyScale);
-
-    const auto target = delayTargetSamples (p.dlyTime);
-    if (delayTime <= 0.0)
-        delayTime = target;
-
-    const auto toneHz = 1500.0 * std::exp2 (3.0 * space::percent (p.dlyTone));
-    delayToneCoef.fill (space::lowPassCoefficient (toneHz, sr));
+    const auto toneHz = 1500.0 * std::exp2 (3.0 * percent (p.dlyTone));
+    toneCoef.fill (lowPassCoefficient (toneHz, sr));
 
     // The wash for the reverb: silent while the delay does not run.
     washCount = std::min (n, (int) washBuffer.size());
     washReady = true;
-    if (!delayRun)
+    if (!tail.run)
     {
         std::fill (washBuffer.begin(), washBuffer.begin() + washCount, 0.0f);
-        choirThrow = {};
+        throwing.cancelChoir();
         return;
     }
 
-    const auto envRise = space::coefficient (0.005, sr), envFall = space::coefficient (0.25, sr);
+    const auto envRise = coefficient (0.005, sr), envFall = coefficient (0.25, sr);
     const auto timeCoef = onePole (0.08, sr);
-    const auto fifthCoef = space::coefficient (0.02, sr);
-    const auto halfWindow = 0.5 * delayShifter.window;
-    const auto phrase = phraseTimes();
 
     for (int i = 0; i < n; ++i)
     {
-        const auto inLeft = space::cleanSample (left[i]), inRight = space::cleanSample (right[i]);
+        const auto inLeft = cleanSample (left[i]), inRight = cleanSample (right[i]);
         const auto mid = 0.5f * inLeft + 0.5f * inRight;
-        const auto g = sendGain (i);
+        const auto g = chunk.sendGain (i);
 
-        space::stepFade (delayFade, p.dlyOn, fadeStep);
-        space::followRiseFall (delayEnv, std::abs (mid), envRise, envFall);
-        delayTime += (target - delayTime) * timeCoef;
+        stepFade (fade, p.dlyOn, chunk.fadeStep);
+        followRiseFall (env, std::abs (mid), envRise, envFall);
+        time += (target - time) * timeCoef;
 
-        // Repeat pitch, faded in and out; the shifter starts from silence each time.
-        if (delayPitchFade <= 0.0f && !pitchOn && delayShifter.used)
-            delayShifter.reset();
-        space::stepFade (delayPitchFade, pitchOn, fadeStep);
         auto sendLeft = g * inLeft, sendRight = g * inRight;
-        if (delayPitchFade > 0.0f)
-        {
-            auto ratio = kPitchRatio[(size_t) delayPitchIndex];
-            if (delayPitchIndex == 3)
-            {
-                fifthSemis += (fifthTarget - fifthSemis) * fifthCoef;
-                if (!isExactlyZero (fifthSemis - 7.0f))
-                    ratio = std::exp2 (fifthSemis / 12.0);
-            }
-            const auto shifted = delayShifter.process (mid * g, ratio);
-            sendLeft += delayPitchFade * (shifted - sendLeft);
-            sendRight += delayPitchFade * (shifted - sendRight);
-        }
-
+        pitch.process (mid * g, sendLeft, sendRight, chunk.fadeStep);
         // The shifter's latency is taken off the read length.
-        const auto readLength = std::max (delayTime - halfWindow * delayPitchFade, 1.0);
-        const auto outLeft = delayLeft.interpolate ((double) delayLeft.writeIndex - readLength - 1.0);
-        const auto outRight = delayRight.interpolate ((double) delayRight.writeIndex - readLength - 1.0);
+        const auto readLength = std::max (time - pitch.latency(), 1.0);
+        const auto outLeft = lines.left.interpolate ((double) lines.left.writeIndex - readLength - 1.0);
+        const auto outRight = lines.right.interpolate ((double) lines.right.writeIndex - readLength - 1.0);
         if (i < washCount)
             washBuffer[(size_t) i] = (0.5f * outLeft + 0.5f * outRight) * wash;
 
-        delayToneState[0] += (delayHighPass[0].process (outLeft) - delayToneState[0]) * delayToneCoef[0];
-        delayToneState[1] += (delayHighPass[1].process (outRight) - delayToneState[1]) * delayToneCoef[1];
-        const auto backLeft = std::tanh (delayToneState[0] * feedback);
-        const auto backRight = std::tanh (delayToneState[1] * feedback);
+        toneState[0] += (highPass[0].process (outLeft) - toneState[0]) * toneCoef[0];
+        toneState[1] += (highPass[1].process (outRight) - toneState[1]) * toneCoef[1];
+        const auto backLeft = std::tanh (toneState[0] * feedback);
+        const auto backRight = std::tanh (toneState[1] * feedback);
 
-        const auto inputGain = delayFade * (1.0f - throwAmount);
+        const auto inputGain = fade * (1.0f - throwAmount);
         if (p.dlyPing)
         {
             // The voice enters on the left; the repeats cross sides.
-            delayLeft.push ((0.5f * sendLeft + 0.5f * sendRight) * inputGain + backRight);
-            delayRight.push (backLeft);
+            lines.left.push ((0.5f * sendLeft + 0.5f * sendRight) * inputGain + backRight);
+            lines.right.push (backLeft);
         }
         else
         {
-            delayLeft.push (sendLeft * inputGain + backLeft);
-            delayRight.push (sendRight * inputGain + backRight);
+            lines.left.push (sendLeft * inputGain + backLeft);
+            lines.right.push (sendRight * inputGain + backRight);
         }
 
         // The last half second of the sends, for the throw.
-        throwLeft.push (sendLeft);
-        throwRight.push (sendRight);
-        throwPitch.push (p.heldPitchHz);
-        advanceChoirThrow();
-        if (throwAmount > 0.0f)
-            followPhrase (phrase, mid, readLength, throwAmount);
+        throwing.step (p, sendLeft, sendRight, mid, readLength, throwAmount, fade, lines);
 
         // No duck at -42 dB, full at -12 dB.
         auto duckGain = 1.0f;
         if (duck > 0.0f)
         {
-            const auto loudness = (20.0f * std::log10 (std::max (delayEnv, 1.0e-6f)) + 42.0f) / 30.0f;
+            const auto loudness = (20.0f * std::log10 (std::max (env, 1.0e-6f)) + 42.0f) / 30.0f;
             duckGain -= 0.85f * duck * std::clamp (loudness, 0.0f, 1.0f);
         }
-        left[i] = space::cleanSample (inLeft + mix * outLeft * duckGain);
-        right[i] = space::cleanSample (inRight + mix * outRight * duckGain);
-        delayPeak = std::max ({delayPeak, std::abs (outLeft), std::abs (outRight)});
+        left[i] = cleanSample (inLeft + mix * outLeft * duckGain);
+        right[i] = cleanSample (inRight + mix * outRight * duckGain);
+        tail.hear (outLeft, outRight);
     }
 
-    repairDelay();
+    repair();
 }
 
-void SpaceFX::repairDelay() noexcept
+void DelayStage::repair() noexcept
 {
-    for (auto& section : delayHighPass)
+    for (auto& section : highPass)
         section.repair();
-    for (auto& state : delayToneState)
-        space::keepFinite (state, 0.0f);
-    space::keepFinite (delayEnv, 0.0f);
-    space::keepFinite (fifthSemis, 7.0f);
-    space::keepFinite (delayTime, 0.0);
-    space::keepFinite (phraseEnv, 0.0f);
-    space::keepFinite (phrasePeak, 0.0f);
-    if (!std::isfinite (delayPeak))
+    for (auto& state : toneState)
+        keepFinite (state, 0.0f);
+    keepFinite (env, 0.0f);
+    pitch.repair();
+    keepFinite (time, 0.0);
+    throwing.repair();
+    if (!std::isfinite (tail.peak))
     {
-        delayLeft.clear();
-        delayRight.clear();
-        delayPeak = 0.0f;
+        lines.left.clear();
+        lines.right.clear();
+        tail.peak = 0.0f;
     }
 }
-} // namespace ostrel
+} // namespace ostrel::space

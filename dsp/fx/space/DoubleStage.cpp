@@ -1,13 +1,11 @@
-// Stage 1, double: two copies of the voice read from the double ring at their own delays, panned
-// apart by the width. Natural lets each delay wander at random like a second take; Wobbly adds a
-// tape-like wobble. Tightness sets how late the copies are and how far they wander.
-#include "dsp/fx/space/SpaceFX.h"
+#include "dsp/fx/space/DoubleStage.h"
+
 #include "dsp/fx/space/StageMath.h"
 
 #include <cmath>
 #include <numbers>
 
-namespace ostrel
+namespace ostrel::space
 {
 namespace
 {
@@ -15,20 +13,24 @@ constexpr std::array<double, 2> kVoiceLateness{1.0, 1.45}; // the second copy co
 constexpr std::array<double, 2> kWobbleHz{3.1, 4.3};
 } // namespace
 
-void SpaceFX::clearDouble() noexcept
+void DoubleStage::prepare (double newSampleRate)
 {
-    doubleRing.clear();
-    doubleBase.fill (0.0);
-    doubleDelay.fill (0.0);
-    for (auto& wander : doubleWander)
-        wander.reset();
+    sampleRate = newSampleRate;
+    ring.resize ((int) (0.08 * newSampleRate) + 8);
+    reset();
+}
+
+void DoubleStage::clear() noexcept
+{
+    ring.clear();
+    base = delay = {};
+    wander.fill ({});
     wobblePhase = {0.0, 0.37};
 }
 
-void SpaceFX::doubler (float* left, float* right, int n) noexcept
+void DoubleStage::process (const SpaceChunk& chunk, float* left, float* right, int n) noexcept
 {
-    const auto& p = *params;
-    auto& fade = stageFade[1];
+    const auto& p = *chunk.params;
     const auto style = std::clamp (p.dblStyle, 0, 1);
     if (!p.dblOn && fade <= 0.0f)
         return;
@@ -36,15 +38,15 @@ void SpaceFX::doubler (float* left, float* right, int n) noexcept
     const bool starting = fade <= 0.0f;
     if (starting)
     {
-        clearDouble();
-        doubleStyleInUse = style;
+        clear();
+        styleInUse = style;
     }
-    const bool on = p.dblOn && style == doubleStyleInUse;
+    const bool on = p.dblOn && style == styleInUse;
 
     const auto sr = sampleRate;
-    const auto width = space::percent (p.dblWidth), mix = space::percent (p.dblMix);
-    const auto loose = 1.0 - (double) space::percent (p.dblTight);
-    const bool wobbly = doubleStyleInUse == 1;
+    const auto width = percent (p.dblWidth), mix = percent (p.dblMix);
+    const auto loose = 1.0 - (double) percent (p.dblTight);
+    const bool wobbly = styleInUse == 1;
 
     // Delays in samples: the copies sit 9..30 ms (and 1.45 times that) behind the voice.
     const auto baseMs = 9.0 + 21.0 * loose;
@@ -52,7 +54,7 @@ void SpaceFX::doubler (float* left, float* right, int n) noexcept
     for (size_t k = 0; k < 2; ++k)
         baseTarget[k] = kVoiceLateness[k] * baseMs * 0.001 * sr;
     if (starting)
-        doubleBase = baseTarget;
+        base = baseTarget;
     const auto wanderDepth = (wobbly ? 0.3 : 1.0) * (0.4 + 2.6 * loose) * 0.001 * sr;
     const auto wobbleDepth = wobbly ? (0.35 + 0.9 * loose) * 0.001 * sr : 0.0;
     const auto shortest = (int) (0.25 * sr), longest = (int) (0.65 * sr);
@@ -64,29 +66,27 @@ void SpaceFX::doubler (float* left, float* right, int n) noexcept
     const std::array<float, 2> toRight{(float) pan (width), (float) pan (-width)};
     const auto norm = 1.0f / std::sqrt (1.0f + mix * mix);
 
-    space::runInsertStage (fade, on, fadeStep, left, right, n,
-                           [&] (float& l, float& r, int)
-                           {
-                               // The ring takes the voice as faded, so the copies start without a step.
-                               doubleRing.push ((0.5f * l + 0.5f * r) * fade);
-                               std::array<float, 2> copies{};
-                               for (size_t k = 0; k < 2; ++k)
-                               {
-                                   doubleBase[k] += (baseTarget[k] - doubleBase[k]) * baseCoef;
-                                   auto delay = doubleBase[k] +
-                                                wanderDepth * doubleWander[k].next (randomState, shortest, longest);
-                                   if (wobbly)
-                                   {
-                                       wobblePhase[k] += kWobbleHz[k] / sr;
-                                       wobblePhase[k] -= std::floor (wobblePhase[k]);
-                                       delay += wobbleDepth * std::sin (2.0 * std::numbers::pi * wobblePhase[k]);
-                                   }
-                                   doubleDelay[k] = std::max (delay, 1.0);
-                                   copies[k] = doubleRing.interpolate ((double) doubleRing.writeIndex - 1.0 -
-                                                                       doubleDelay[k]);
-                               }
-                               l = (l + mix * (toLeft[0] * copies[0] + toLeft[1] * copies[1])) * norm;
-                               r = (r + mix * (toRight[0] * copies[0] + toRight[1] * copies[1])) * norm;
-                           });
+    runInsertStage (fade, on, chunk.fadeStep, left, right, n,
+                    [&] (float& l, float& r, int)
+                    {
+                        // The ring takes the voice as faded, so the copies start without a step.
+                        ring.push ((0.5f * l + 0.5f * r) * fade);
+                        std::array<float, 2> copies{};
+                        for (size_t k = 0; k < 2; ++k)
+                        {
+                            base[k] += (baseTarget[k] - base[k]) * baseCoef;
+                            auto at = base[k] + wanderDepth * wander[k].next (random, shortest, longest);
+                            if (wobbly)
+                            {
+                                wobblePhase[k] += kWobbleHz[k] / sr;
+                                wobblePhase[k] -= std::floor (wobblePhase[k]);
+                                at += wobbleDepth * std::sin (2.0 * std::numbers::pi * wobblePhase[k]);
+                            }
+                            delay[k] = std::max (at, 1.0);
+                            copies[k] = ring.interpolate ((double) ring.writeIndex - 1.0 - delay[k]);
+                        }
+                        l = (l + mix * (toLeft[0] * copies[0] + toLeft[1] * copies[1])) * norm;
+                        r = (r + mix * (toRight[0] * copies[0] + toRight[1] * copies[1])) * norm;
+                    });
 }
-} // namespace ostrel
+} // namespace ostrel::space

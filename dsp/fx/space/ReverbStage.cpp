@@ -1,17 +1,16 @@
-// Stage 5, reverb: pre-delay, four all-pass diffusers and eight damped delay lines in a Householder
-// feedback network (three of them slowly modulated), sized and decayed by the size, with a gate that
-// cuts the tail after the voice stops, an octave-up shimmer fed back from its own output, and a duck
-// under the voice.
-#include "dsp/fx/space/SpaceFX.h"
+#include "dsp/fx/space/ReverbStage.h"
+
 #include "dsp/fx/space/StageMath.h"
 
 #include <cmath>
 #include <numbers>
 
-namespace ostrel
+namespace ostrel::space
 {
 namespace
 {
+// The longest each line grows to: 1.6 times its length in kLineMs, at the largest size.
+constexpr std::array<double, 8> kLineSeconds{0.04752, 0.05936, 0.06576, 0.06992, 0.08496, 0.09488, 0.10736, 0.11728};
 constexpr std::array<double, 8> kLineMs{29.7, 37.1, 41.1, 43.7, 53.1, 59.3, 67.1, 73.3};
 constexpr std::array<double, 4> kDiffuserSeconds{0.0047, 0.0036, 0.0127, 0.0093};
 // Which of the three modulation phases moves each line (lines 0, 3 and 5), -1 for none.
@@ -20,70 +19,74 @@ constexpr float kDiffusion = 0.6f;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 } // namespace
 
-void SpaceFX::clearReverbSound() noexcept
+void ReverbStage::prepare (double newSampleRate)
 {
-    for (auto& line : reverbLines)
+    sampleRate = newSampleRate;
+    for (size_t k = 0; k < lines.size(); ++k)
+        lines[k].resize ((int) (kLineSeconds[k] * newSampleRate) + 64);
+    for (size_t k = 0; k < diffusers.size(); ++k)
+        diffusers[k].resize ((int) (kDiffuserSeconds[k] * newSampleRate) + 8);
+    preDelay.resize ((int) (0.15 * newSampleRate) + 8);
+    highPass.setHighPass (std::min (0.45 * newSampleRate, 200.0), newSampleRate, 0.7071);
+    lowPass.setLowPass (std::min (0.45 * newSampleRate, 11000.0), newSampleRate, 0.7071);
+    shifter.prepare (newSampleRate);
+    gate.prepare (newSampleRate);
+    duck.prepare (newSampleRate);
+    reset();
+}
+
+void ReverbStage::clearSound() noexcept
+{
+    for (auto& line : lines)
         line.clear();
     for (auto& diffuser : diffusers)
         diffuser.clear();
     preDelay.clear();
     lineDamp.fill (0.0f);
-    reverbShifter.reset();
+    shifter.reset();
     shimmerFeed = 0.0f;
-    reverbPeak = 0.0f;
+    tail.peak = 0.0f;
 }
 
-void SpaceFX::clearReverb() noexcept
+void ReverbStage::reset() noexcept
 {
-    clearReverbSound();
+    clearSound();
     lineLength.fill (0.0);
     lineGain.fill (0.0f);
     modPhase.fill (0.0);
-    reverbHighPass.clear();
-    reverbLowPass.clear();
-    reverbFade = 0.0f;
+    highPass.clear();
+    lowPass.clear();
+    fade = 0.0f;
     sizeSmooth = -1.0f;
     sizeCountdown = 0;
-    gateEnv = gatePeak = 0.0f;
-    gateGain = 1.0f;
-    gateHold = 0;
-    duckEnv = duckPeak = duckDb = 0.0f;
-    duckHold = 0;
-    duckActive = false;
-    reverbSilentCount = 0;
-    reverbSilent = true;
+    gate.reset();
+    duck.reset();
+    tail.reset();
 }
 
-void SpaceFX::reverb (float* left, float* right, int n) noexcept
+void ReverbStage::process (const SpaceChunk& chunk, std::span<const float> wash, float* left, float* right,
+                           int n) noexcept
 {
-    if (!reverbRun || n < 1)
+    if (!tail.run || n < 1)
         return;
 
-    const auto& p = *params;
+    const auto& p = *chunk.params;
     const auto sr = sampleRate;
-    const auto gate = space::percent (p.rvbGate);
-    const auto shimmer = space::percent (p.rvbShimmer);
-    const auto size = space::percent (p.rvbSize);
+    const auto shimmer = percent (p.rvbShimmer);
+    const auto size = percent (p.rvbSize);
     if (sizeSmooth < 0.0f)
         sizeSmooth = size;
     const auto t60 = 0.4 + 3.6 * std::pow ((double) size, 1.5);
-    const auto pre = (double) space::clampSetting (p.rvbPre, 0.0f, 150.0f) * 0.001 * sr;
-    const auto duckDepth = space::clampSetting (p.rvbDuck, 0.0f, 24.0f);
-    const auto mix = space::percent (p.rvbMix);
+    const auto pre = (double) clampSetting (p.rvbPre, 0.0f, 150.0f) * 0.001 * sr;
+    const auto duckDepth = clampSetting (p.rvbDuck, 0.0f, 24.0f);
+    const auto mix = percent (p.rvbMix);
 
-    const auto dampHz = 14000.0 * std::pow (1.0 / 7.0, (double) space::percent (p.rvbDamp));
-    lineDampCoef.fill (space::lowPassCoefficient (dampHz, sr));
-    const auto hold = (int) ((0.45 - 0.38 * gate) * sr);
-    const auto washUsed = washReady ? washCount : 0;
+    const auto dampHz = 14000.0 * std::pow (1.0 / 7.0, (double) percent (p.rvbDamp));
+    lineDampCoef.fill (lowPassCoefficient (dampHz, sr));
+    gate.beginChunk (percent (p.rvbGate));
+    const auto washUsed = (int) wash.size();
 
     const auto sizeCoef = (float) std::min (1.0, 32.0 * onePole (0.15, sr));
-    const auto fastRise = space::coefficient (0.002, sr);
-    const auto gateFall = space::coefficient (0.04, sr), gateClose = space::coefficient (0.03, sr);
-    const auto gatePeakDecay = (float) std::exp (-1.0 / (2.0 * sr));
-    const auto duckRise = space::coefficient (0.003, sr), duckFall = space::coefficient (0.03, sr);
-    const auto duckPeakDecay = (float) std::exp (-1.0 / (3.0 * sr));
-    const auto duckDown = space::coefficient (0.02, sr), duckUp = space::coefficient (0.1, sr);
-    const auto duckHoldLength = (int) (0.08 * sr);
     const auto modDepth = 0.0006 * sr;
     std::array<int, 4> diffuserDelay{};
     for (size_t k = 0; k < diffusers.size(); ++k)
@@ -91,10 +94,10 @@ void SpaceFX::reverb (float* left, float* right, int n) noexcept
 
     for (int i = 0; i < n; ++i)
     {
-        const auto inLeft = space::cleanSample (left[i]), inRight = space::cleanSample (right[i]);
+        const auto inLeft = cleanSample (left[i]), inRight = cleanSample (right[i]);
         const auto mid = 0.5f * inLeft + 0.5f * inRight;
 
-        space::stepFade (reverbFade, p.rvbOn, fadeStep);
+        stepFade (fade, p.rvbOn, chunk.fadeStep);
 
         if (sizeCountdown <= 0)
         {
@@ -110,28 +113,16 @@ void SpaceFX::reverb (float* left, float* right, int n) noexcept
         else
             --sizeCountdown;
 
-        // Gate: open while the send is near its recent peak, closing after the hold.
-        const auto x = reverbFade * mid * sendGain (i);
-        space::followRiseFall (gateEnv, std::abs (x), fastRise, gateFall);
-        gatePeak = std::max (gatePeak * gatePeakDecay, gateEnv);
-        auto gateTarget = 1.0f;
-        if (gate > 0.0f)
-        {
-            if (gateEnv > std::max (0.1f * gatePeak, 1.0e-4f))
-                gateHold = hold;
-            else if (gateHold > 0)
-                --gateHold;
-            gateTarget = gateHold > 0 ? 1.0f : 0.0f;
-        }
-        space::followRiseFall (gateGain, gateTarget, fastRise, gateClose);
+        const auto x = fade * mid * chunk.sendGain (i);
+        const auto gateGain = gate.follow (x);
 
         auto u = x;
         if (i < washUsed)
-            u += washBuffer[(size_t) i] * reverbFade;
+            u += wash[(size_t) i] * fade;
         if (shimmer > 0.0f)
-            u += std::tanh (reverbShifter.process (shimmerFeed, 2.0) * 0.55f * shimmer);
+            u += std::tanh (shifter.process (shimmerFeed, 2.0) * 0.55f * shimmer);
 
-        preDelay.push (reverbLowPass.process (reverbHighPass.process (u)));
+        preDelay.push (lowPass.process (highPass.process (u)));
         auto e = preDelay.interpolate ((double) preDelay.writeIndex - 1.0 - pre);
         for (size_t k = 0; k < diffusers.size(); ++k)
         {
@@ -155,7 +146,7 @@ void SpaceFX::reverb (float* left, float* right, int n) noexcept
                     phase -= kTwoPi;
                 length += (double) std::sin ((float) phase) * modDepth;
             }
-            auto& line = reverbLines[k];
+            auto& line = lines[k];
             const auto read = line.interpolate ((double) line.writeIndex - length - 1.0);
             lineDamp[k] += (read - lineDamp[k]) * lineDampCoef[k];
             o[k] = lineDamp[k] * lineGain[k];
@@ -165,7 +156,7 @@ void SpaceFX::reverb (float* left, float* right, int n) noexcept
         // Householder feedback of eight lines, with the diffused input added at alternating signs.
         const auto s = 0.25f * sum;
         for (size_t k = 0; k < o.size(); ++k)
-            reverbLines[k].push (o[k] - s + ((k & 1) == 0 ? 0.5f : -0.5f) * e);
+            lines[k].push (o[k] - s + ((k & 1) == 0 ? 0.5f : -0.5f) * e);
 
         auto outLeft = 0.45f * (o[0] - o[1] + o[2] - o[3] + o[4] - o[5] + o[6] - o[7]);
         auto outRight = 0.45f * (o[0] + o[1] - o[2] - o[3] + o[4] + o[5] - o[6] - o[7]);
@@ -176,50 +167,32 @@ void SpaceFX::reverb (float* left, float* right, int n) noexcept
             outRight *= gateGain;
         }
 
-        // Duck: down by the depth while the voice sings, back up after a short hold.
-        if (duckDepth > 0.0f || duckDb < -1.0e-4f)
-        {
-            space::followRiseFall (duckEnv, std::abs (mid), duckRise, duckFall);
-            duckPeak = std::max (duckPeak * duckPeakDecay, duckEnv);
-            if (duckEnv > 0.001f && duckEnv > 0.25f * duckPeak)
-            {
-                duckActive = true;
-                duckHold = duckHoldLength;
-            }
-            else if (duckEnv < 5.0e-4f || duckEnv < 0.1f * duckPeak)
-            {
-                if (duckHold > 0)
-                    --duckHold;
-                if (duckHold <= 0)
-                    duckActive = false;
-            }
-            const auto duckTarget = duckActive ? -duckDepth : 0.0f;
-            duckDb += (duckTarget - duckDb) * (duckTarget < duckDb ? duckDown : duckUp);
-            const auto duckGain = (float) std::exp (duckDb * (std::numbers::ln10 / 20.0));
-            outLeft *= duckGain;
-            outRight *= duckGain;
-        }
+        duck.process (mid, duckDepth, outLeft, outRight);
 
-        left[i] = space::cleanSample (inLeft + mix * outLeft);
-        right[i] = space::cleanSample (inRight + mix * outRight);
-        reverbPeak = std::max ({reverbPeak, std::abs (outLeft), std::abs (outRight)});
+        left[i] = cleanSample (inLeft + mix * outLeft);
+        right[i] = cleanSample (inRight + mix * outRight);
+        tail.hear (outLeft, outRight);
     }
 
-    repairReverb();
+    repair();
 }
 
-void SpaceFX::repairReverb() noexcept
+void ReverbStage::repair() noexcept
 {
-    reverbHighPass.repair();
-    reverbLowPass.repair();
-    for (auto* value : {&gateEnv, &gatePeak, &duckEnv, &duckPeak, &shimmerFeed})
-        space::keepFinite (*value, 0.0f);
-    space::keepFinite (gateGain, 1.0f);
-    space::keepFinite (duckDb, 0.0f);
-    bool broken = !std::isfinite (reverbPeak);
+    highPass.repair();
+    lowPass.repair();
+    gate.repair();
+    duck.repair();
+    keepFinite (shimmerFeed, 0.0f);
+    bool broken = !std::isfinite (tail.peak);
     for (const auto damp : lineDamp)
         broken = broken || !std::isfinite (damp);
     if (broken)
-        clearReverbSound();
+        clearSound();
 }
-} // namespace ostrel
+
+void ReverbStage::trackTail (const FxParams& p, int n) noexcept
+{
+    tail.follow (p.rvbOn || fade > 0.0f, n, (std::int64_t) (0.4 * sampleRate));
+}
+} // namespace ostrel::space

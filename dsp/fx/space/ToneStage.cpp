@@ -1,11 +1,10 @@
-// Stage 0, tone: resonant low and high cuts, body, presence and air bands, a biased tanh drive with
-// DC blocking, and a level match that keeps the stage as loud as its input.
-#include "dsp/fx/space/SpaceFX.h"
+#include "dsp/fx/space/ToneStage.h"
+
 #include "dsp/fx/space/StageMath.h"
 
 #include <cmath>
 
-namespace ostrel
+namespace ostrel::space
 {
 namespace
 {
@@ -25,59 +24,58 @@ bool differs (float a, float b) noexcept
 }
 } // namespace
 
-void SpaceFX::clearTone() noexcept
+void ToneStage::clear() noexcept
 {
-    for (auto* sections : {&toneLeft, &toneRight})
+    for (auto* sections : {&sectionsLeft, &sectionsRight})
         for (auto& section : *sections)
             section.clear();
-    toneDc.fill (0.0f);
-    toneInLevel = toneOutLevel = 0.0;
-    toneMatch = 1.0f;
+    dcBlock.fill (0.0f);
+    inLevel = outLevel = 0.0;
+    match = 1.0f;
 }
 
-void SpaceFX::updateToneCoefficients (const ToneSettings& wanted) noexcept
+void ToneStage::updateCoefficients (const Settings& wanted) noexcept
 {
-    const auto& c = toneCache;
+    const auto& c = made;
     if (!c.dirty && !differs (c.low, wanted.low) && !differs (c.high, wanted.high) &&
         !differs (c.resonance, wanted.resonance) && !differs (c.body, wanted.body) &&
         !differs (c.presence, wanted.presence) && !differs (c.air, wanted.air))
         return;
 
-    toneCache = wanted;
-    toneCache.dirty = false;
+    made = wanted;
+    made.dirty = false;
 
     const auto sr = sampleRate;
     const auto q = 0.7071 + 1.6 * (double) wanted.resonance / 100.0;
-    toneLeft[lowCut1].setHighPass (wanted.low, sr, q);
-    toneLeft[lowCut2].setHighPass (wanted.low, sr, 0.7071);
-    toneLeft[body].setPeaking (250.0, sr, 0.8, wanted.body);
-    toneLeft[presence].setPeaking (3500.0, sr, 0.9, wanted.presence);
-    toneLeft[highCut].setLowPass (wanted.high, sr, q);
-    toneLeft[air].setHighShelf (10000.0, sr, wanted.air);
-    for (size_t k = 0; k < toneLeft.size(); ++k)
-        toneRight[k].copyCoefficientsFrom (toneLeft[k]);
+    sectionsLeft[lowCut1].setHighPass (wanted.low, sr, q);
+    sectionsLeft[lowCut2].setHighPass (wanted.low, sr, 0.7071);
+    sectionsLeft[body].setPeaking (250.0, sr, 0.8, wanted.body);
+    sectionsLeft[presence].setPeaking (3500.0, sr, 0.9, wanted.presence);
+    sectionsLeft[highCut].setLowPass (wanted.high, sr, q);
+    sectionsLeft[air].setHighShelf (10000.0, sr, wanted.air);
+    for (size_t k = 0; k < sectionsLeft.size(); ++k)
+        sectionsRight[k].copyCoefficientsFrom (sectionsLeft[k]);
 }
 
-void SpaceFX::tone (float* left, float* right, int n) noexcept
+void ToneStage::process (const SpaceChunk& chunk, float* left, float* right, int n) noexcept
 {
-    const auto& p = *params;
-    auto& fade = stageFade[0];
+    const auto& p = *chunk.params;
     if (!p.toneOn && fade <= 0.0f)
         return;
     if (fade <= 0.0f)
-        clearTone();
+        clear();
 
-    ToneSettings wanted;
-    wanted.low = space::clampSetting (p.tnLow, 20.0f, 1000.0f);
-    wanted.high = space::clampSetting (p.tnHigh, 1000.0f, 20000.0f);
-    wanted.resonance = space::clampSetting (p.tnRes, 0.0f, 100.0f);
-    wanted.body = space::clampSetting (p.tnBody, -12.0f, 12.0f);
-    wanted.presence = space::clampSetting (p.tnPres, -12.0f, 12.0f);
-    wanted.air = space::clampSetting (p.tnAir, -12.0f, 12.0f);
-    updateToneCoefficients (wanted);
+    Settings wanted;
+    wanted.low = clampSetting (p.tnLow, 20.0f, 1000.0f);
+    wanted.high = clampSetting (p.tnHigh, 1000.0f, 20000.0f);
+    wanted.resonance = clampSetting (p.tnRes, 0.0f, 100.0f);
+    wanted.body = clampSetting (p.tnBody, -12.0f, 12.0f);
+    wanted.presence = clampSetting (p.tnPres, -12.0f, 12.0f);
+    wanted.air = clampSetting (p.tnAir, -12.0f, 12.0f);
+    updateCoefficients (wanted);
 
     const bool lowCutOn = wanted.low > 20.5f, highCutOn = wanted.high < 19500.0f;
-    const auto drive = space::percent (p.tnDrive);
+    const auto drive = percent (p.tnDrive);
     const auto driveGain = 1.0f + 8.0f * std::pow (drive, 1.5f);
     const auto bias = 0.3f * drive, biasOut = std::tanh (bias);
     const auto driveScale = 1.0f / ((1.0f - biasOut * biasOut) * driveGain);
@@ -102,33 +100,33 @@ void SpaceFX::tone (float* left, float* right, int n) noexcept
         return s[air].process (x);
     };
 
-    space::runInsertStage (fade, p.toneOn, fadeStep, left, right, n,
-                           [&] (float& l, float& r, int)
-                           {
-                               const auto inSquare = 0.5 * ((double) l * l + (double) r * r);
-                               l = channel (l, toneLeft, toneDc[0]);
-                               r = channel (r, toneRight, toneDc[1]);
-                               const auto outSquare = 0.5 * ((double) l * l + (double) r * r);
-                               toneInLevel += (inSquare - toneInLevel) * levelCoef;
-                               toneOutLevel += (outSquare - toneOutLevel) * levelCoef;
-                               if (!autoMatch)
-                                   toneMatch += (1.0f - toneMatch) * matchCoef;
-                               else if (toneInLevel > 1.0e-7 && toneOutLevel > 1.0e-7)
-                               {
-                                   const auto ratio = (float) std::sqrt (toneInLevel / toneOutLevel);
-                                   toneMatch += (std::clamp (ratio, 0.35f, 2.8f) - toneMatch) * matchCoef;
-                               }
-                               l *= toneMatch;
-                               r *= toneMatch;
-                           });
+    runInsertStage (fade, p.toneOn, chunk.fadeStep, left, right, n,
+                    [&] (float& l, float& r, int)
+                    {
+                        const auto inSquare = 0.5 * ((double) l * l + (double) r * r);
+                        l = channel (l, sectionsLeft, dcBlock[0]);
+                        r = channel (r, sectionsRight, dcBlock[1]);
+                        const auto outSquare = 0.5 * ((double) l * l + (double) r * r);
+                        inLevel += (inSquare - inLevel) * levelCoef;
+                        outLevel += (outSquare - outLevel) * levelCoef;
+                        if (!autoMatch)
+                            match += (1.0f - match) * matchCoef;
+                        else if (inLevel > 1.0e-7 && outLevel > 1.0e-7)
+                        {
+                            const auto ratio = (float) std::sqrt (inLevel / outLevel);
+                            match += (std::clamp (ratio, 0.35f, 2.8f) - match) * matchCoef;
+                        }
+                        l *= match;
+                        r *= match;
+                    });
 
     // A state that has run away starts again from rest.
-    bool broken = !std::isfinite (toneInLevel) || !std::isfinite (toneOutLevel) || !std::isfinite (toneMatch) ||
-                  !std::isfinite (toneDc[0]) || !std::isfinite (toneDc[1]);
-    for (auto* sections : {&toneLeft, &toneRight})
+    bool broken = !std::isfinite (inLevel) || !std::isfinite (outLevel) || !std::isfinite (match) ||
+                  !std::isfinite (dcBlock[0]) || !std::isfinite (dcBlock[1]);
+    for (auto* sections : {&sectionsLeft, &sectionsRight})
         for (const auto& section : *sections)
             broken = broken || !std::isfinite (section.s1) || !std::isfinite (section.s2);
     if (broken)
-        clearTone();
+        clear();
 }
-} // namespace ostrel
+} // namespace ostrel::space
