@@ -11,7 +11,7 @@ namespace
 constexpr double kSpread = 1.1;
 constexpr double kClearRepeat = 0.25; // normalised difference: 0 a perfect repeat, 1 none at all
 constexpr int kShortestWindow = 16;
-using EightFloats = float __attribute__ ((vector_size (32))); // lane u: the sum over j modulo 8 == u
+using FourFloats = float __attribute__ ((vector_size (16))); // one SSE register
 
 struct Span
 {
@@ -68,19 +68,21 @@ double PeriodMeter::measure (const FloatRing& first, const FloatRing* second, do
     // for none. Each lag keeps its own eight partial sums; the lags share the loads and the waits.
     const auto differences = [&]<std::size_t count> (int lag, int stride, double* out)
     {
-        EightFloats sums[count] = {};
+        // Lane u of sums[c][0] and of sums[c][1]: the sums over j modulo 8 == u and == u + 4.
+        FourFloats sums[count][2] = {};
         int j = 0;
         for (; j + 8 <= span.window; j += 8)
-        {
-            EightFloats a, b;
-            __builtin_memcpy (&a, x + j, sizeof a);
-            for (std::size_t c = 0; c < count; ++c)
+            for (int half = 0; half < 2; ++half)
             {
-                __builtin_memcpy (&b, x + j + lag + (int) c * stride, sizeof b);
-                const EightFloats d = a - b;
-                sums[c] += d * d;
+                FourFloats a, b;
+                __builtin_memcpy (&a, x + j + 4 * half, sizeof a);
+                for (std::size_t c = 0; c < count; ++c)
+                {
+                    __builtin_memcpy (&b, x + j + 4 * half + lag + (int) c * stride, sizeof b);
+                    const FourFloats d = a - b;
+                    sums[c][half] += d * d;
+                }
             }
-        }
         for (std::size_t c = 0; c < count; ++c)
         {
             const auto shift = lag + (int) c * stride;
@@ -88,7 +90,7 @@ double PeriodMeter::measure (const FloatRing& first, const FloatRing* second, do
             for (int i = j; i < span.window; ++i)
                 total += (x[i] - x[i + shift]) * (x[i] - x[i + shift]);
             for (int u = 0; u < 8; ++u)
-                total += sums[c][u];
+                total += sums[c][u / 4][u % 4];
             const auto later = squares[(size_t) (shift + span.window)] - squares[(size_t) shift];
             out[c] = (double) total / (windowEnergy + std::max (later, 0.0) + 1.0e-12);
         }

@@ -427,7 +427,7 @@ double NaturalHarmony::lagOf (int k, const Voice& v) const noexcept
     }
 }
 
-double NaturalHarmony::formantOf (int k, const Voice& v) const noexcept
+double NaturalHarmony::formantOf (int k, Voice& v) const noexcept
 {
     const auto id = kFmtId[(size_t) k];
     double offset = 0.0;
@@ -447,7 +447,13 @@ double NaturalHarmony::formantOf (int k, const Voice& v) const noexcept
         break;
     }
     const auto semitones = std::clamp (voices[(size_t) k].formant + offset, -7.0, 7.0);
-    return std::exp2 (semitones / 12.0);
+    if (!v.formantKnown || std::bit_cast<std::uint64_t> (semitones) != std::bit_cast<std::uint64_t> (v.formantSemitones))
+    {
+        v.formantKnown = true; // mostly the same from grain to grain
+        v.formantSemitones = semitones;
+        v.formantRatio = std::exp2 (semitones / 12.0);
+    }
+    return v.formantRatio;
 }
 
 double NaturalHarmony::pitchRatio (int k, const Voice& v, bool voiced, double f, float sungAtLookAhead) const noexcept

@@ -74,6 +74,8 @@ private:
         float grainGain = 1.0f;
         double lag = 0.0; // of the last grain, samples
         std::int64_t wholeLag = 0;
+        double formantSemitones = 0.0, formantRatio = 1.0; // the last formant and its ratio
+        bool formantKnown = false;
     };
 
     // Values fixed for one chunk.
@@ -98,7 +100,7 @@ private:
     double audioPeriod (double centre, double guess) noexcept;
     double gridPeriod (std::int64_t cell, double guess) noexcept;
     double lagOf (int k, const Voice& v) const noexcept;
-    double formantOf (int k, const Voice& v) const noexcept;
+    double formantOf (int k, Voice& v) const noexcept;
     void clearAhead (int k) noexcept;
     void balance (float& x, float& state) const noexcept;
     void repair() noexcept;
