@@ -68,7 +68,7 @@ Floats splat (float x) noexcept
 // Lanes 2 h and 2 h + 1 of x as doubles.
 Doubles widen (Floats x, int h) noexcept
 {
-    return __builtin_convertvector ((FloatPair{x[2 * h], x[2 * h + 1]}), Doubles);
+    return __builtin_convertvector((FloatPair{x[2 * h], x[2 * h + 1]}), Doubles);
 }
 } // namespace
 
@@ -105,7 +105,8 @@ void GrainOutputs::output (std::int64_t t, const Sample& sample, const Coefficie
             const auto grainWas = load<Doubles> (grainLevel.data() + lanes);
             store (sourceLevel.data() + lanes,
                    pairOn ? sourceWas + follower * (widen (sourceSquare, h) - sourceWas) : sourceWas);
-            store (grainLevel.data() + lanes, pairOn ? grainWas + follower * (widen (grainSquare, h) - grainWas) : grainWas);
+            store (grainLevel.data() + lanes,
+                   pairOn ? grainWas + follower * (widen (grainSquare, h) - grainWas) : grainWas);
         }
 
         const auto b = load<Floats> (breath.data() + q);

@@ -7,10 +7,10 @@
 
 namespace ostrel
 {
-// The last stage of the eight grain voices, run for all of them at once with one lane per voice (the
-// compiler puts the lanes in vector registers): each voice's overlap-add cell of the sample is
-// normalised by its window sum, held at the level of the input it is made from, breathed, gated and
-// panned. The voices are summed in voice order.
+// The last stage of the eight grain voices, run for all of them at once with one vector lane per voice:
+// each voice's overlap-add cell of the sample is normalised by its window sum, held at the level of the
+// input it is made from, breathed, gated and panned. Per voice the operations are those of one voice
+// alone, in the same order; the voices are summed in voice order.
 class GrainOutputs
 {
 public:
@@ -27,7 +27,7 @@ public:
     {
         double level = 0.0, match = 0.0, gain = 0.0; // the level followers, the level match, the gains
         float breathRise = 0.0f, breathFall = 0.0f;  // the breath's per-sample steps up and down
-        Lanes<float> targetLeft{}, targetRight{};     // each voice's gains: level times pan
+        Lanes<float> targetLeft{}, targetRight{};    // each voice's gains: level times pan
     };
 
     // What the voices bring to one sample.

@@ -447,7 +447,8 @@ double NaturalHarmony::formantOf (int k, Voice& v) const noexcept
         break;
     }
     const auto semitones = std::clamp (voices[(size_t) k].formant + offset, -7.0, 7.0);
-    if (!v.formantKnown || std::bit_cast<std::uint64_t> (semitones) != std::bit_cast<std::uint64_t> (v.formantSemitones))
+    if (!v.formantKnown ||
+        std::bit_cast<std::uint64_t> (semitones) != std::bit_cast<std::uint64_t> (v.formantSemitones))
     {
         v.formantKnown = true; // mostly the same from grain to grain
         v.formantSemitones = semitones;
