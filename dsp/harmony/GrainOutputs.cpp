@@ -72,6 +72,36 @@ Doubles widen (Floats x, int h) noexcept
 }
 } // namespace
 
+// One voice alone, with the operations of a lane below in the same order.
+float GrainOutputs::outputVoice (size_t k, float* sums, float* weights, const Sample& sample,
+                                 const Coefficients& c) noexcept
+{
+    const auto grain = sums[k] / std::max (weights[k], 0.35f);
+    sums[k] = weights[k] = 0.0f;
+    const auto source = sample.source[k];
+    sourceLevel[k] += c.level * ((double) (source * source) - sourceLevel[k]);
+    grainLevel[k] += c.level * ((double) (grain * grain) - grainLevel[k]);
+    if (sample.matchLevel && sourceLevel[k] > 1.0e-9 && grainLevel[k] > 1.0e-12)
+        levelMatch[k] += c.match * (std::clamp (std::sqrt (sourceLevel[k] / grainLevel[k]), 0.1, 10.0) - levelMatch[k]);
+
+    auto& b = breath[k];
+    b += (sample.breathTarget - b) * (b < sample.breathTarget ? c.breathRise : c.breathFall);
+    const auto smooth = [step = (float) c.gain] (float& gain, float target)
+    {
+        if (gain < 0.0f)
+            gain = target;
+        else if (std::bit_cast<std::uint32_t> (gain) != std::bit_cast<std::uint32_t> (target))
+        {
+            gain += step * (target - gain);
+            if (std::abs (target - gain) < 1.0e-6f)
+                gain = target;
+        }
+    };
+    smooth (gainLeft[k], c.targetLeft[k]);
+    smooth (gainRight[k], c.targetRight[k]);
+    return b * (grain * (float) levelMatch[k]) * sample.gate[k] * 1.4f * sample.grainGain[k];
+}
+
 void GrainOutputs::output (std::int64_t t, const Sample& sample, const Coefficients& c, float& left,
                            float& right) noexcept
 {
@@ -81,10 +111,20 @@ void GrainOutputs::output (std::int64_t t, const Sample& sample, const Coefficie
     const auto follower = Doubles{c.level, c.level};
     const auto breathTarget = splat (sample.breathTarget);
 
-    Lanes<float> common;
+    Lanes<float> common{};
     for (int q = 0; q < numVoices; q += 4)
     {
-        const auto on = load<FloatMask> (sample.sounding.data() + q) != 0;
+        const auto* soundingHere = sample.sounding.data() + q;
+        const auto voicesHere =
+            (soundingHere[0] != 0) + (soundingHere[1] != 0) + (soundingHere[2] != 0) + (soundingHere[3] != 0);
+        if (voicesHere <= 2) // nothing else of these four voices changes
+        {
+            for (int k = q; k < q + 4; ++k)
+                if (soundingHere[k - q] != 0)
+                    common[(size_t) k] = outputVoice ((size_t) k, sums, weights, sample, c);
+            continue;
+        }
+        const auto on = load<FloatMask> (soundingHere) != 0;
 
         const auto sum = load<Floats> (sums + q), weight = load<Floats> (weights + q);
         const auto floor = splat (0.35f);

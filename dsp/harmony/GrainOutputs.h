@@ -60,6 +60,9 @@ public:
     void output (std::int64_t t, const Sample& sample, const Coefficients& c, float& left, float& right) noexcept;
 
 private:
+    float outputVoice (std::size_t k, float* sums, float* weights, const Sample& sample,
+                       const Coefficients& c) noexcept;
+
     std::vector<float> cells;
     std::int64_t mask = 0;
     Lanes<double> sourceLevel{}, grainLevel{}; // mean squares of the input read and of the grains

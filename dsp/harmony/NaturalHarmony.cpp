@@ -194,6 +194,7 @@ void NaturalHarmony::render (const float* voice, const float* pitch, const float
         sample.sounding.fill (0);
         sample.breathTarget = breathTarget;
         sample.matchLevel = (W & (kMatchInterval - 1)) == 0;
+        auto anySounding = false;
         for (int k = 0; k < numVoices; ++k)
         {
             const auto& settings = voices[(size_t) k];
@@ -209,12 +210,14 @@ void NaturalHarmony::render (const float* voice, const float* pitch, const float
             if (grainDue (v))
                 layGrains (k);
             sample.sounding[(size_t) k] = 1;
+            anySounding = true;
             sample.source[(size_t) k] = input.at (W - latency - v.wholeLag);
             sample.gate[(size_t) k] = v.gate;
             sample.grainGain[(size_t) k] = v.grainGain;
         }
         float left = 0.0f, right = 0.0f;
-        outputs.output (W, sample, chunk.output, left, right);
+        if (anySounding)
+            outputs.output (W, sample, chunk.output, left, right);
 
         left = finiteOrZero (left);
         right = finiteOrZero (right);
