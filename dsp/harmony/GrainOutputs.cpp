@@ -117,7 +117,7 @@ void GrainOutputs::output (std::int64_t t, const Sample& sample, const Coefficie
         const auto* soundingHere = sample.sounding.data() + q;
         const auto voicesHere =
             (soundingHere[0] != 0) + (soundingHere[1] != 0) + (soundingHere[2] != 0) + (soundingHere[3] != 0);
-        if (voicesHere <= 2) // nothing else of these four voices changes
+        if (voicesHere <= 2) // then one voice at a time costs less than four lanes
         {
             for (int k = q; k < q + 4; ++k)
                 if (soundingHere[k - q] != 0)
