@@ -11,6 +11,7 @@ namespace
 constexpr double kSpread = 1.1;
 constexpr double kClearRepeat = 0.25; // normalised difference: 0 a perfect repeat, 1 none at all
 constexpr int kShortestWindow = 16;
+using FourFloats = float __attribute__ ((vector_size (16))); // one SSE register
 
 struct Span
 {
@@ -63,35 +64,65 @@ double PeriodMeter::measure (const FloatRing& first, const FloatRing* second, do
     if (windowEnergy < 1.0e-9)
         return 0.0;
 
-    // Normalised difference of a lag: 0 for a perfect repeat, about 1 for none.
-    const auto difference = [&] (int lag)
+    // Normalised differences of `count` lags `stride` apart from `lag`: 0 for a perfect repeat, about 1
+    // for none. Each lag keeps its own eight partial sums; the lags share the loads and the waits.
+    const auto differences = [&]<std::size_t count> (int lag, int stride, double* out)
     {
-        std::array<float, 8> sums{};
+        // Lane u of sums[c][0] and of sums[c][1]: the sums over j modulo 8 == u and == u + 4.
+        FourFloats sums[count][2] = {};
         int j = 0;
         for (; j + 8 <= span.window; j += 8)
-            for (int u = 0; u < 8; ++u)
+            for (int half = 0; half < 2; ++half)
             {
-                const auto d = x[j + u] - x[j + u + lag];
-                sums[(size_t) u] += d * d;
+                FourFloats a, b;
+                __builtin_memcpy (&a, x + j + 4 * half, sizeof a);
+                for (std::size_t c = 0; c < count; ++c)
+                {
+                    __builtin_memcpy (&b, x + j + 4 * half + lag + (int) c * stride, sizeof b);
+                    const FourFloats d = a - b;
+                    sums[c][half] += d * d;
+                }
             }
-        float total = 0.0f;
-        for (; j < span.window; ++j)
-            total += (x[j] - x[j + lag]) * (x[j] - x[j + lag]);
-        for (const auto sum : sums)
-            total += sum;
-        const auto later = squares[(size_t) (lag + span.window)] - squares[(size_t) lag];
-        return (double) total / (windowEnergy + std::max (later, 0.0) + 1.0e-12);
+        for (std::size_t c = 0; c < count; ++c)
+        {
+            const auto shift = lag + (int) c * stride;
+            float total = 0.0f;
+            for (int i = j; i < span.window; ++i)
+                total += (x[i] - x[i + shift]) * (x[i] - x[i + shift]);
+            for (int u = 0; u < 8; ++u)
+                total += sums[c][u / 4][u % 4];
+            const auto later = squares[(size_t) (shift + span.window)] - squares[(size_t) shift];
+            out[c] = (double) total / (windowEnergy + std::max (later, 0.0) + 1.0e-12);
+        }
+    };
+    const auto difference = [&] (int lag)
+    {
+        double d = 0.0;
+        differences.template operator()<1> (lag, 1, &d);
+        return d;
     };
 
-    // Every other lag first, then the lags either side of the best of them.
+    // Every other lag first (four at a time), then the lags either side of the best of them.
     int bestLag = span.shortest;
     auto best = difference (bestLag);
-    for (int lag = span.shortest + 2; lag < span.longest; lag += 2)
-        if (const auto d = difference (lag); d < best)
+    const auto pick = [&] (int lag, double d)
+    {
+        if (d < best)
         {
             best = d;
             bestLag = lag;
         }
+    };
+    int lag = span.shortest + 2;
+    for (; lag + 6 < span.longest; lag += 8)
+    {
+        std::array<double, 4> d{};
+        differences.template operator()<4> (lag, 2, d.data());
+        for (int c = 0; c < 4; ++c)
+            pick (lag + 2 * c, d[(size_t) c]);
+    }
+    for (; lag < span.longest; lag += 2)
+        pick (lag, difference (lag));
     auto below = difference (bestLag - 1), above = difference (bestLag + 1);
     while (below < best && bestLag - 1 > span.shortest)
     {

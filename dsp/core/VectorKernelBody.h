@@ -111,26 +111,47 @@ void follow (BandBank& k, int count, float voice) noexcept
             followVoice (k, base + j, voice);
 }
 
+// d[tau] for `taus` lags side by side: each lag keeps its own eight partial sums (one vector, lane u
+// for j modulo 8), added in the same order as one lag alone, so the lags only share the loads of x and
+// the wait for each addition.
+using EightFloats = float __attribute__ ((vector_size (32)));
+constexpr unsigned kTaus = 4;
+
+template <unsigned taus>
+void differencesFrom (const float* x, int window, int tau, float* d) noexcept
+{
+    EightFloats sums[taus] = {};
+    int j = 0;
+    for (; j + 8 <= window; j += 8)
+    {
+        EightFloats a, b;
+        __builtin_memcpy (&a, x + j, sizeof a);
+        for (unsigned t = 0; t < taus; ++t)
+        {
+            __builtin_memcpy (&b, x + j + tau + (int) t, sizeof b);
+            const EightFloats diff = a - b;
+            sums[t] += diff * diff;
+        }
+    }
+    for (unsigned t = 0; t < taus; ++t)
+    {
+        const float* y = x + tau + (int) t;
+        float sum = 0.0f;
+        for (int i = j; i < window; ++i)
+            sum += (x[i] - y[i]) * (x[i] - y[i]);
+        for (int u = 0; u < 8; ++u)
+            sum += sums[t][u];
+        d[tau + (int) t] = sum;
+    }
+}
+
 void differences (const float* x, int window, int tauMax, float* d) noexcept
 {
-    for (int tau = 1; tau <= tauMax; ++tau)
-    {
-        const float* y = x + tau;
-        float sums[8] = {};
-        int j = 0;
-        for (; j + 8 <= window; j += 8)
-            for (int u = 0; u < 8; ++u)
-            {
-                const float diff = x[j + u] - y[j + u];
-                sums[u] += diff * diff;
-            }
-        float sum = 0.0f;
-        for (; j < window; ++j)
-            sum += (x[j] - y[j]) * (x[j] - y[j]);
-        for (int u = 0; u < 8; ++u)
-            sum += sums[u];
-        d[tau] = sum;
-    }
+    int tau = 1;
+    for (; tau + (int) kTaus - 1 <= tauMax; tau += (int) kTaus)
+        differencesFrom<kTaus> (x, window, tau, d);
+    for (; tau <= tauMax; ++tau)
+        differencesFrom<1> (x, window, tau, d);
 }
 } // namespace
 

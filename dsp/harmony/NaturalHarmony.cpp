@@ -55,15 +55,10 @@ float finiteOrZero (float x) noexcept
     return std::isfinite (x) ? x : 0.0f;
 }
 
-void follow (double& value, double target, double coefficient) noexcept
+// Moves value toward target; near a target of 0 it settles at exactly 0.
+void followToward (float& value, float target, float coefficient) noexcept
 {
     value += coefficient * (target - value);
-}
-
-// Moves value toward target; near a target of 0 it settles at exactly 0.
-void followToward (float& value, float target, double coefficient) noexcept
-{
-    value += (float) coefficient * (target - value);
     if (target <= 0.0f && value < 1.0e-9f)
         value = target;
 }
@@ -91,8 +86,7 @@ void NaturalHarmony::prepare (double newSampleRate)
     const auto size = ringSizeFor (newSampleRate);
     for (auto* ring : {&input, &pitchRing, &heldRing, &crossingRing, &sungRing, &leadLeft, &leadRight})
         ring->resize (size);
-    for (auto& v : voiceState)
-        v.overlap.assign (2 * (size_t) size, 0.0f);
+    outputs.resize (size);
 
     periodMeter.prepare (newSampleRate / voicedFloor);
     noteSmoothing = onePole (0.07, newSampleRate);
@@ -120,20 +114,19 @@ void NaturalHarmony::reset() noexcept
     balanceLeft = balanceRight = 0.0f;
     measuredPeriods.fill ({});
 
+    outputs.reset();
     for (auto& v : voiceState)
     {
-        std::fill (v.overlap.begin(), v.overlap.end(), 0.0f);
         v.nextGrain = v.anchor = v.period = 0.0;
         v.current = v.target = v.lastTarget = 0.0f;
         v.changeTime = 0;
-        v.gate = v.breath = 0.0f;
-        v.gainLeft = v.gainRight = -1.0f;
+        v.gate = 0.0f;
         v.active = v.previousVoiced = false;
         v.randomLag = 0.0f;
         v.randomGain = 1.0f;
         v.grainGain = 1.0f;
-        v.lag = v.sourceLevel = v.grainLevel = 0.0;
-        v.levelMatch = 1.0;
+        v.lag = 0.0;
+        v.wholeLag = 0;
     }
 }
 
@@ -157,12 +150,12 @@ void NaturalHarmony::render (const float* voice, const float* pitch, const float
         return;
 
     const auto singer = std::clamp (singing.singer, Singer::classic, Singer::synthetic);
-    chunk.gate = onePole (0.06, sampleRate);
-    chunk.gain = onePole (0.008, sampleRate);
-    chunk.level = onePole (0.05, sampleRate);
-    chunk.match = onePole (0.1 / kMatchInterval, sampleRate);
-    chunk.breathRise = (float) (1.0 - std::exp (-1.0 / (0.012 * sampleRate)));
-    chunk.breathFall = (float) (1.0 - std::exp (-1.0 / (0.03 * sampleRate)));
+    chunk.gate = (float) onePole (0.06, sampleRate);
+    chunk.output.gain = onePole (0.008, sampleRate);
+    chunk.output.level = onePole (0.05, sampleRate);
+    chunk.output.match = onePole (0.1 / kMatchInterval, sampleRate);
+    chunk.output.breathRise = (float) (1.0 - std::exp (-1.0 / (0.012 * sampleRate)));
+    chunk.output.breathFall = (float) (1.0 - std::exp (-1.0 / (0.03 * sampleRate)));
     chunk.sep = std::clamp ((double) singing.singSep, 0.0, 1.0);
     chunk.expr = std::clamp ((double) singing.singExpr, 0.0, 1.0);
     chunk.breath = std::clamp ((double) singing.singBreath, 0.0, 1.0);
@@ -172,10 +165,9 @@ void NaturalHarmony::render (const float* voice, const float* pitch, const float
     for (int k = 0; k < numVoices; ++k)
     {
         const auto& settings = voices[(size_t) k];
-        auto& v = voiceState[(size_t) k];
         const auto angle = (std::clamp (settings.pan * panWidth, -1.0f, 1.0f) + 1.0f) * (float) pi / 4.0f;
-        v.panLeft = std::cos (angle);
-        v.panRight = std::sin (angle);
+        chunk.output.targetLeft[(size_t) k] = settings.level * std::cos (angle);
+        chunk.output.targetRight[(size_t) k] = settings.level * std::sin (angle);
         chunk.baseLag[(size_t) k] =
             (std::min (settings.drift / 50.0, 1.0) * 0.7 + 0.3) * baseLagSeconds (k) * sampleRate;
     }
@@ -198,7 +190,11 @@ void NaturalHarmony::render (const float* voice, const float* pitch, const float
                 : (float) (std::clamp ((crossingRing.at (past) * sampleRate - 2500.0) / 3500.0, 0.0, 1.0) *
                            chunk.breathScale);
 
-        float left = 0.0f, right = 0.0f;
+        auto& sample = outputSample;
+        sample.sounding.fill (0);
+        sample.breathTarget = breathTarget;
+        sample.matchLevel = (W & (kMatchInterval - 1)) == 0;
+        auto anySounding = false;
         for (int k = 0; k < numVoices; ++k)
         {
             const auto& settings = voices[(size_t) k];
@@ -213,8 +209,15 @@ void NaturalHarmony::render (const float* voice, const float* pitch, const float
                 continue;
             if (grainDue (v))
                 layGrains (k);
-            outputVoice (k, left, right, breathTarget);
+            sample.sounding[(size_t) k] = 1;
+            anySounding = true;
+            sample.source[(size_t) k] = input.at (W - latency - v.wholeLag);
+            sample.gate[(size_t) k] = v.gate;
+            sample.grainGain[(size_t) k] = v.grainGain;
         }
+        float left = 0.0f, right = 0.0f;
+        if (anySounding)
+            outputs.output (W, sample, chunk.output, left, right);
 
         left = finiteOrZero (left);
         right = finiteOrZero (right);
@@ -346,8 +349,8 @@ bool NaturalHarmony::activate (int k) noexcept
     {
         if (v.active)
         {
-            clearAhead (v);
-            v.gainLeft = v.gainRight = -1.0f;
+            clearAhead (k);
+            outputs.stopVoice (k);
             v.active = false;
         }
         return false;
@@ -355,13 +358,13 @@ bool NaturalHarmony::activate (int k) noexcept
 
     if (!v.active)
     {
-        clearAhead (v);
+        clearAhead (k);
         v.nextGrain = (double) W;
         v.anchor = (double) (W - latency);
         v.period = 0.0;
         v.current = v.target;
         v.previousVoiced = false;
-        v.sourceLevel = v.grainLevel = 0.0;
+        outputs.startVoice (k);
         v.active = true;
     }
     if (v.gate < 0.02f)
@@ -369,13 +372,12 @@ bool NaturalHarmony::activate (int k) noexcept
     return true;
 }
 
-void NaturalHarmony::clearAhead (Voice& v) noexcept
+void NaturalHarmony::clearAhead (int k) noexcept
 {
-    const auto mask = (std::int64_t) input.mask();
     for (auto t = W; t <= W + latency + 16; ++t)
     {
-        const auto cell = 2 * (size_t) (t & mask);
-        v.overlap[cell] = v.overlap[cell + 1] = 0.0f;
+        auto* cell = outputs.cellOf (k, t);
+        cell[0] = cell[GrainOutputs::weightOffset] = 0.0f;
     }
 }
 
@@ -428,7 +430,7 @@ double NaturalHarmony::lagOf (int k, const Voice& v) const noexcept
     }
 }
 
-double NaturalHarmony::formantOf (int k, const Voice& v) const noexcept
+double NaturalHarmony::formantOf (int k, Voice& v) const noexcept
 {
     const auto id = kFmtId[(size_t) k];
     double offset = 0.0;
@@ -448,7 +450,14 @@ double NaturalHarmony::formantOf (int k, const Voice& v) const noexcept
         break;
     }
     const auto semitones = std::clamp (voices[(size_t) k].formant + offset, -7.0, 7.0);
-    return std::exp2 (semitones / 12.0);
+    if (!v.formantKnown ||
+        std::bit_cast<std::uint64_t> (semitones) != std::bit_cast<std::uint64_t> (v.formantSemitones))
+    {
+        v.formantKnown = true; // mostly the same from grain to grain
+        v.formantSemitones = semitones;
+        v.formantRatio = std::exp2 (semitones / 12.0);
+    }
+    return v.formantRatio;
 }
 
 double NaturalHarmony::pitchRatio (int k, const Voice& v, bool voiced, double f, float sungAtLookAhead) const noexcept
@@ -497,6 +506,7 @@ void NaturalHarmony::layGrains (int k) noexcept
         // Where in the input the grain is taken: behind its output time by the latency and the lag,
         // at a whole number of input periods after the last grain while the voice stays voiced.
         v.lag = std::clamp (lagOf (k, v), 0.0, (double) maxLag);
+        v.wholeLag = (std::int64_t) v.lag;
         auto centre = v.nextGrain - latency - v.lag;
         const auto lookAhead = std::min (std::min ((std::int64_t) std::floor (centre), W) + holdLen, W);
         auto f = (double) heldRing.at (lookAhead);
@@ -534,7 +544,7 @@ void NaturalHarmony::layGrains (int k) noexcept
         const auto outputPeriod = voiced ? std::max (period / q, 16.0) : period;
         // Raised the grains overlap more than two-fold and cancel what they share (a pure tone an
         // octave up, all of it): they are two output periods long then.
-        layGrain (v, centre, std::min (period, outputPeriod), ratio);
+        layGrain (k, centre, std::min (period, outputPeriod), ratio);
 
         v.current += (float) (1.0 - std::exp (-glide * outputPeriod)) * (v.target - v.current);
         v.grainGain =
@@ -550,8 +560,9 @@ void NaturalHarmony::layGrains (int k) noexcept
     }
 }
 
-void NaturalHarmony::layGrain (Voice& v, double centre, double half, double ratio) noexcept
+void NaturalHarmony::layGrain (int k, double centre, double half, double ratio) noexcept
 {
+    const auto& v = voiceState[(size_t) k];
     const auto t0 = (std::int64_t) std::floor (v.nextGrain);
     const auto first = std::max ((std::int64_t) std::ceil (-half), W - t0);
     const auto last = (std::int64_t) std::floor (half);
@@ -565,8 +576,9 @@ void NaturalHarmony::layGrain (Voice& v, double centre, double half, double rati
 
     const auto newest = (double) W;
     const auto* in = input.data();
-    auto* overlap = v.overlap.data();
+    auto* cells = outputs.voiceCells (k);
     const auto mask = (std::int64_t) input.mask();
+    const auto cellMask = outputs.ringMask();
 
     for (auto m = first; m <= last; ++m)
     {
@@ -580,53 +592,14 @@ void NaturalHarmony::layGrain (Voice& v, double centre, double half, double rati
             const auto fraction = (float) (x - (double) base);
             const auto a = in[base & mask];
             const auto b = in[(base + 1) & mask];
-            auto* cell = overlap + 2 * ((t0 + m) & mask);
+            auto* cell = cells + GrainOutputs::cellStride * ((t0 + m) & cellMask);
             cell[0] += (a + fraction * (b - a)) * w;
-            cell[1] += w;
+            cell[GrainOutputs::weightOffset] += w;
         }
         const auto nextC = c * stepCos - s * stepSin;
         s = s * stepCos + c * stepSin;
         c = nextC;
     }
-}
-
-void NaturalHarmony::outputVoice (int k, float& left, float& right, float breathTarget) noexcept
-{
-    auto& v = voiceState[(size_t) k];
-    auto* cell = v.overlap.data() + 2 * (W & input.mask());
-    auto y = cell[0] / std::max (cell[1], 0.35f);
-    cell[0] = cell[1] = 0.0f;
-
-    // How loud the grains come out depends on the interval and on the voice (they overlap more or
-    // less and share more or less of what they hold): the voice is held at the level of the input it
-    // is made from.
-    const auto source = input.at (W - latency - (std::int64_t) v.lag);
-    follow (v.sourceLevel, source * source, chunk.level);
-    follow (v.grainLevel, y * y, chunk.level);
-    if ((W & (kMatchInterval - 1)) == 0 && v.sourceLevel > 1.0e-9 && v.grainLevel > 1.0e-12)
-        follow (v.levelMatch, std::clamp (std::sqrt (v.sourceLevel / v.grainLevel), 0.1, 10.0), chunk.match);
-    y *= (float) v.levelMatch;
-
-    v.breath += (breathTarget - v.breath) * (v.breath < breathTarget ? chunk.breathRise : chunk.breathFall);
-
-    const auto level = voices[(size_t) k].level;
-    const auto smoothGain = [this] (float& gain, float target)
-    {
-        if (gain < 0.0f)
-            gain = target;
-        else if (std::bit_cast<std::uint32_t> (gain) != std::bit_cast<std::uint32_t> (target)) // at its target it stays
-        {
-            gain += (float) chunk.gain * (target - gain);
-            if (std::abs (target - gain) < 1.0e-6f)
-                gain = target;
-        }
-    };
-    smoothGain (v.gainLeft, level * v.panLeft);
-    smoothGain (v.gainRight, level * v.panRight);
-
-    const auto common = v.breath * y * v.gate * 1.4f * v.grainGain;
-    left += common * v.gainLeft;
-    right += common * v.gainRight;
 }
 
 void NaturalHarmony::balance (float& x, float& state) const noexcept
@@ -644,25 +617,21 @@ void NaturalHarmony::repair() noexcept
     if (!std::isfinite (crossingRate))
         crossingRate = 0.0;
 
-    for (auto& v : voiceState)
+    for (int k = 0; k < numVoices; ++k)
     {
+        auto& v = voiceState[(size_t) k];
         const auto finiteState = std::isfinite (v.nextGrain) && std::isfinite (v.anchor) && std::isfinite (v.period) &&
                                  std::isfinite (v.current) && std::isfinite (v.target) && std::isfinite (v.gate) &&
-                                 std::isfinite (v.breath) && std::isfinite (v.gainLeft) &&
-                                 std::isfinite (v.gainRight) && std::isfinite (v.grainGain) &&
-                                 std::isfinite (v.sourceLevel) && std::isfinite (v.grainLevel) &&
-                                 std::isfinite (v.levelMatch);
+                                 std::isfinite (v.grainGain) && outputs.isFinite (k);
         if (!finiteState)
         {
             // Start the voice afresh at its next activation.
             v.active = false;
             v.current = v.target = v.lastTarget = 0.0f;
-            v.gate = v.breath = 0.0f;
-            v.gainLeft = v.gainRight = -1.0f;
+            v.gate = 0.0f;
             v.grainGain = 1.0f;
             v.nextGrain = v.anchor = v.period = 0.0;
-            v.sourceLevel = v.grainLevel = 0.0;
-            v.levelMatch = 1.0;
+            outputs.restartVoice (k);
         }
     }
 }

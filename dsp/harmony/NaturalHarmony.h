@@ -2,6 +2,7 @@
 
 #include "dsp/core/FloatRing.h"
 #include "dsp/core/PeriodMeter.h"
+#include "dsp/harmony/GrainOutputs.h"
 #include "dsp/harmony/VoiceSettings.h"
 
 #include <array>
@@ -58,8 +59,6 @@ public:
 private:
     struct Voice
     {
-        // Overlap-add accumulators, interleaved: the grain sum and the window sum of each cell.
-        std::vector<float> overlap;
         double nextGrain = 0.0; // T: output time of the next grain's centre
         double anchor = 0.0;    // analysis centre of the last grain
         double period = 0.0;    // analysis period of the last grain
@@ -68,24 +67,22 @@ private:
         float lastTarget = 0.0f;
         std::int64_t changeTime = 0;
         float gate = 0.0f;
-        float breath = 0.0f;
-        float panLeft = 0.0f, panRight = 0.0f;
-        float gainLeft = -1.0f, gainRight = -1.0f; // -1: unset
         bool active = false;
         bool previousVoiced = false;
         float randomLag = 0.0f;
         float randomGain = 1.0f;
         float grainGain = 1.0f;
-        double lag = 0.0;                           // of the last grain, samples
-        double sourceLevel = 0.0, grainLevel = 0.0; // mean squares of the input read and the grains
-        double levelMatch = 1.0;                    // gain that holds the grains at the input's level
+        double lag = 0.0; // of the last grain, samples
+        std::int64_t wholeLag = 0;
+        double formantSemitones = 0.0, formantRatio = 1.0; // the last formant and its ratio
+        bool formantKnown = false;
     };
 
     // Values fixed for one chunk.
     struct ChunkSettings
     {
-        double gate, gain, level, match;
-        float breathRise, breathFall; // the breath's per-sample steps up and down
+        float gate;
+        GrainOutputs::Coefficients output;
         double sep, expr, breath;
         double breathScale;
         std::array<double, numVoices> baseLag; // b·sr·a_k in samples
@@ -98,14 +95,13 @@ private:
     // The voice's next grain is due: W >= floor (T - P), for a whole-number W.
     bool grainDue (const Voice& v) const noexcept { return (double) W + 1.0 > v.nextGrain - v.period; }
     void layGrains (int k) noexcept;
-    void layGrain (Voice& v, double centre, double half, double ratio) noexcept;
+    void layGrain (int k, double centre, double half, double ratio) noexcept;
     double pitchRatio (int k, const Voice& v, bool voiced, double f, float sungAtLookAhead) const noexcept;
     double audioPeriod (double centre, double guess) noexcept;
     double gridPeriod (std::int64_t cell, double guess) noexcept;
     double lagOf (int k, const Voice& v) const noexcept;
-    double formantOf (int k, const Voice& v) const noexcept;
-    void outputVoice (int k, float& left, float& right, float breathTarget) noexcept;
-    void clearAhead (Voice& v) noexcept;
+    double formantOf (int k, Voice& v) const noexcept;
+    void clearAhead (int k) noexcept;
     void balance (float& x, float& state) const noexcept;
     void repair() noexcept;
 
@@ -143,6 +139,8 @@ private:
 
     ChunkSettings chunk{};
     std::array<Voice, numVoices> voiceState{};
+    GrainOutputs outputs;
+    GrainOutputs::Sample outputSample;
 };
 
 } // namespace ostrel
