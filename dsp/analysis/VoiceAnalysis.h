@@ -1,6 +1,5 @@
-// dsp/analysis: what the engine hears in the voice and the song: pitch (PitchTracker), sound classes,
-// key (KeyDetector), chords (ChordFollower), spectra and the song recorder. VoiceAnalysis below owns
-// them all; the engine runs it on the audio thread.
+// dsp/analysis: what the engine hears in the voice and the song: pitch, sound classes, key, chords, spectra
+// and the song recorder. VoiceAnalysis below owns them all; the engine runs it on the audio thread.
 #pragma once
 
 #include "dsp/analysis/ChordFollower.h"
@@ -50,5 +49,4 @@ public:
     ChordFollower chords;
     QuickAnalysis quick;
 };
-
 } // namespace ostrel

@@ -1,6 +1,5 @@
-// dsp/core: the small building blocks every part of the engine shares: this file's maths, Biquad,
-// BlepSaw, FloatRing, WhiteNoise, SoftClip, PitchClass, PeriodMeter and the band loop's VectorKernels.
-// Each is a plain value type or function, owned by whoever uses it; none has a thread of its own.
+// dsp/core: the building blocks the engine shares (this file's maths, Biquad, BlepSaw, FloatRing, WhiteNoise,
+// SoftClip, PitchClass, PeriodMeter, VectorKernels): plain values and functions, owned by their users.
 #pragma once
 
 #include <cmath>

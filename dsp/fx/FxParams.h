@@ -1,6 +1,5 @@
-// dsp/fx: the effect chains. lead/ holds the lead effects (VocalFX and its stages), space/ the space
-// effects (SpaceFX and its stages, one per chain); here are the per-chunk settings records the audio
-// path builds from the parameters (FxParams, VocalFxParams, LevelParams), the key and the leveller.
+// dsp/fx: the effect chains: lead/ (VocalFX and its stages), space/ (SpaceFX and its stages), the leveller,
+// the key, and here the per-chunk settings records the audio path builds (FxParams, VocalFxParams, LevelParams).
 #pragma once
 
 #include "dsp/fx/EffectKey.h"

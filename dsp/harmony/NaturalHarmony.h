@@ -1,3 +1,5 @@
+// dsp/harmony: the harmony voices: the notes they sing (HarmonyNotes, HarmonyVoices, VoiceSettings) and
+// NaturalHarmony, which sings them in the singer's own voice (GrainOutputs mixes its eight voices).
 #pragma once
 
 #include "dsp/core/FloatRing.h"

@@ -1,3 +1,5 @@
+// dsp/vocoder: the vocal engine. OstrelEngine runs the analysis, the control tick, the harmony-note choice and
+// the band vocoder (BandPlan, BandBank, BandGains, carriers, ChordBank, Drums, lane samples, output stage).
 #pragma once
 
 #include "dsp/analysis/VoiceAnalysis.h"
@@ -25,7 +27,6 @@
 
 namespace ostrel
 {
-
 // The vocal engine: analyses the sung voice and the song, chooses harmony notes and synthesises the
 // vocoder signal. All audio work happens in process() on the audio thread, which never allocates,
 // locks or reports. Values other threads read are atomics in `published`; requests arrive in `requests`.
