@@ -61,21 +61,21 @@ public:
 private:
     struct Voice
     {
+        bool active = false;
+        bool previousVoiced = false;
         double nextGrain = 0.0; // T: output time of the next grain's centre
         double anchor = 0.0;    // analysis centre of the last grain
         double period = 0.0;    // analysis period of the last grain
+        double lag = 0.0;       // of the last grain, samples
+        std::int64_t wholeLag = 0;
         float current = 0.0f;   // glided MIDI note
         float target = 0.0f;
         float lastTarget = 0.0f;
         std::int64_t changeTime = 0;
         float gate = 0.0f;
-        bool active = false;
-        bool previousVoiced = false;
         float randomLag = 0.0f;
         float randomGain = 1.0f;
         float grainGain = 1.0f;
-        double lag = 0.0; // of the last grain, samples
-        std::int64_t wholeLag = 0;
         double formantSemitones = 0.0, formantRatio = 1.0; // the last formant and its ratio
         bool formantKnown = false;
     };
